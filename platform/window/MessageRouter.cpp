@@ -1,0 +1,157 @@
+#include "MessageRouter.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+#include <condition_variable>
+#include <memory>
+
+#include "Window.h"
+
+namespace zavo {
+
+namespace {
+
+const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The waiting side of a message sent from a worker thread.
+struct SendWait {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;  // guarded by lock
+    LResult result = 0;     // guarded by lock
+};
+
+// One message on its way to the UI thread. When the event is deleted without having run
+// (the application ended first), a waiting sender is released with 0.
+class MessageEvent : public QEvent {
+public:
+    MessageEvent(WindowHandle window, unsigned message, WParam wParam, LParam lParam,
+                 std::shared_ptr<SendWait> wait)
+        : QEvent(kMessageEvent),
+          window(window),
+          message(message),
+          wParam(wParam),
+          lParam(lParam),
+          wait(std::move(wait)) {}
+    ~MessageEvent() override { Finish(0); }
+
+    void Finish(LResult result) {
+        if (!wait) {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> guard(wait->lock);
+            wait->finished = true;
+            wait->result = result;
+        }
+        wait->done.notify_all();
+        wait.reset();
+    }
+
+    WindowHandle window;
+    unsigned message;
+    WParam wParam;
+    LParam lParam;
+    std::shared_ptr<SendWait> wait;
+};
+
+bool OnUiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+MessageRouter::MessageRouter() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        moveToThread(app->thread());
+    }
+}
+
+MessageRouter& MessageRouter::Instance() {
+    // Created on first use and never destroyed: workers may still call IsWindow while the
+    // program ends.
+    static MessageRouter* router = new MessageRouter();
+    return *router;
+}
+
+WindowHandle MessageRouter::Register(Window* window) {
+    std::lock_guard<std::mutex> guard(lock_);
+    WindowHandle handle = next_;
+    next_ += 2;
+    windows_.emplace(handle, window);
+    return handle;
+}
+
+void MessageRouter::Unregister(WindowHandle handle) {
+    std::lock_guard<std::mutex> guard(lock_);
+    windows_.erase(handle);
+}
+
+bool MessageRouter::Contains(WindowHandle handle) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return windows_.count(handle) != 0;
+}
+
+Window* MessageRouter::Find(WindowHandle handle) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+LResult MessageRouter::Send(WindowHandle window, unsigned message, WParam wParam,
+                            LParam lParam) {
+    if (OnUiThread()) {
+        Window* target = Find(window);
+        return target ? target->WindowProc(message, wParam, lParam) : 0;
+    }
+    if (!QCoreApplication::instance() || !Contains(window)) {
+        return 0;
+    }
+    auto wait = std::make_shared<SendWait>();
+    QCoreApplication::postEvent(this, new MessageEvent(window, message, wParam, lParam, wait));
+    std::unique_lock<std::mutex> guard(wait->lock);
+    wait->done.wait(guard, [&] { return wait->finished; });
+    return wait->result;
+}
+
+bool MessageRouter::Post(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
+    if (!QCoreApplication::instance() || !Contains(window)) {
+        return false;
+    }
+    QCoreApplication::postEvent(this, new MessageEvent(window, message, wParam, lParam, nullptr));
+    return true;
+}
+
+bool MessageRouter::event(QEvent* event) {
+    if (event->type() != kMessageEvent) {
+        return QObject::event(event);
+    }
+    auto* message = static_cast<MessageEvent*>(event);
+    Window* target = Find(message->window);
+    LResult result = 0;
+    if (target) {
+        result = target->WindowProc(message->message, message->wParam, message->lParam);
+    }
+    message->Finish(result);
+    return true;
+}
+
+bool IsWindow(WindowHandle window) {
+    return window != 0 && MessageRouter::Instance().Contains(window);
+}
+
+LResult SendMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
+    return MessageRouter::Instance().Send(window, message, wParam, lParam);
+}
+
+bool PostMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
+    return MessageRouter::Instance().Post(window, message, wParam, lParam);
+}
+
+Window* WindowFromHandle(WindowHandle window) {
+    return MessageRouter::Instance().Find(window);
+}
+
+}  // namespace zavo

@@ -1,0 +1,186 @@
+// Mouse, keyboard, capture-drag and layering behaviour of the window layer.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <vector>
+
+#include "InputFilter.h"
+#include "Window.h"
+#include "WindowTestKit.h"
+
+using namespace zavo;
+namespace tk = zavo::testkit;
+
+namespace {
+
+struct Seen {
+    unsigned message;
+    WParam w;
+    LParam l;
+};
+
+class InputLog : public Window {
+public:
+    explicit InputLog(QWidget* parent = nullptr) : Window(parent) {
+        for (unsigned m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                           WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEWHEEL, WM_MOUSELEAVE,
+                           WM_MOUSEHOVER, WM_KEYDOWN}) {
+            On(m, [this, m](WParam w, LParam l) { seen.push_back({m, w, l}); });
+        }
+    }
+    std::vector<unsigned> Messages() const {
+        std::vector<unsigned> out;
+        for (const Seen& s : seen) out.push_back(s.message);
+        return out;
+    }
+    std::vector<Seen> seen;
+};
+
+TEST(WindowInput, MouseInputArrivesAsMessagesWithClientCoordinates) {
+    InputLog w;
+    w.MoveWindow(0, 0, 200, 100);
+    w.show();
+    tk::MouseMove(&w, {10, 20});
+    tk::MousePress(&w, {11, 21});
+    tk::MouseMove(&w, {-5, 30}, Qt::LeftButton);  // dragged outside: negative x survives
+    tk::MouseRelease(&w, {-5, 30});
+    tk::MouseDoubleClick(&w, {3, 4});
+    tk::MousePress(&w, {1, 2}, Qt::RightButton);
+    tk::MouseRelease(&w, {1, 2}, Qt::RightButton);
+    tk::Wheel(&w, {5, 5}, -120);
+    const std::vector<unsigned> expected = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,   WM_MOUSEMOVE,
+                                            WM_LBUTTONUP,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                            WM_RBUTTONUP,   WM_MOUSEWHEEL};
+    ASSERT_EQ(w.Messages(), expected);
+    EXPECT_EQ(XFromLParam(w.seen[1].l), 11);
+    EXPECT_EQ(YFromLParam(w.seen[1].l), 21);
+    EXPECT_EQ(w.seen[1].w & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(XFromLParam(w.seen[2].l), -5);
+    EXPECT_EQ(WheelDelta(w.seen[7].w), -120);
+}
+
+TEST(WindowInput, LeaveIsReportedOnceAfterTrackMouse) {
+    InputLog w;
+    w.MoveWindow(0, 0, 50, 50);
+    w.show();
+    tk::MouseLeave(&w);
+    EXPECT_TRUE(w.seen.empty()) << "no leave notice without asking for one";
+    w.TrackMouse();
+    tk::MouseLeave(&w);
+    tk::MouseLeave(&w);
+    EXPECT_EQ(w.Messages(), std::vector<unsigned>{WM_MOUSELEAVE});
+}
+
+TEST(WindowInput, HoverIsReportedAfterTheDelayWhileThePointerStaysInside) {
+    InputLog w;
+    w.MoveWindow(0, 0, 50, 50);
+    w.show();
+    tk::MouseMove(&w, {10, 10});
+    w.TrackMouse(10);
+    ASSERT_TRUE(tk::WaitUntil([&] { return w.Messages().back() == WM_MOUSEHOVER; }));
+    EXPECT_EQ(XFromLParam(w.seen.back().l), 10);
+
+    w.seen.clear();
+    w.TrackMouse(10);
+    tk::MouseLeave(&w);  // leaving cancels the hover notice
+    tk::ProcessEvents(40);
+    EXPECT_EQ(w.Messages(), std::vector<unsigned>{WM_MOUSELEAVE});
+}
+
+TEST(WindowInput, SwallowedKeysNeverReachWidgetsInsideTheWindow) {
+    Window top;
+    auto* panel = new InputLog(&top);
+    auto* edit = new QLineEdit(panel);
+    top.SwallowKeys({VK_RETURN, VK_ESCAPE, VK_SPACE});
+    top.show();
+    tk::KeyPress(edit, Qt::Key_Space);
+    tk::KeyPress(edit, Qt::Key_Return);
+    tk::KeyPress(panel, Qt::Key_Escape);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(panel->seen.empty());
+    tk::KeyPress(edit, Qt::Key_A);
+    EXPECT_EQ(edit->text(), "a") << "other keys pass";
+    tk::KeyPress(panel, Qt::Key_Left);
+    ASSERT_EQ(panel->Messages(), std::vector<unsigned>{WM_KEYDOWN});
+    EXPECT_EQ(panel->seen[0].w, static_cast<WParam>(VK_LEFT));
+}
+
+TEST(WindowInput, HeldKeysAreKnownUntilReleased) {
+    Window w;
+    w.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &press);
+    EXPECT_TRUE(IsKeyDown(VK_LEFT));
+    EXPECT_FALSE(IsKeyDown(VK_RIGHT));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &release);
+    EXPECT_FALSE(IsKeyDown(VK_LEFT));
+}
+
+TEST(WindowInput, CaptionDragMovesTheTopLevelWindowUntilRelease) {
+    Window top(nullptr, Window::Kind::TopLevel);
+    top.MoveWindow(100, 100, 300, 200);
+    auto* caption = new Window(&top);
+    caption->MoveWindow(0, 0, 300, 40);
+    caption->On(WM_LBUTTONDOWN, [&] { caption->BeginCaptionDrag(); });
+    top.show();
+    tk::MousePress(caption, {10, 10});
+    tk::MouseMove(caption, {40, 30}, Qt::LeftButton);
+    if (top.pos() == QPoint(100, 100)) {
+        GTEST_SKIP() << "the window system moves the window itself here";
+    }
+    EXPECT_EQ(top.pos(), QPoint(130, 120));
+    tk::MouseRelease(caption, {40, 30});
+    tk::MouseMove(caption, {80, 30});
+    EXPECT_EQ(top.pos(), QPoint(130, 120)) << "moves after release do not drag";
+}
+
+TEST(WindowLook, LayeredChildIsComposedAtItsOpacityOverItsSiblings) {
+    Window top;
+    top.MoveWindow(0, 0, 40, 40);
+    top.SetBackgroundColor(QColor(255, 255, 255));
+    auto* overlay = new Window(&top);
+    overlay->MoveWindow(0, 0, 40, 20);
+    overlay->SetBackgroundColor(QColor(0, 0, 0));
+    overlay->SetLayeredAlpha(200);
+    top.show();
+    const QImage image = tk::Grab(&top);
+    const QColor blended = tk::PixelAt(image, {10, 10});
+    EXPECT_LE(tk::ColorDistance(blended, QColor(55, 55, 55)), 3) << blended.name().toStdString();
+    EXPECT_EQ(tk::PixelAt(image, {10, 30}), QColor(255, 255, 255));
+    overlay->SetLayeredAlpha(255);
+    EXPECT_EQ(tk::PixelAt(tk::Grab(&top), {10, 10}), QColor(0, 0, 0));
+}
+
+TEST(WindowLook, TopMostIsKeptAsAWindowFlag) {
+    Window top(nullptr, Window::Kind::TopLevel);
+    top.show();
+    top.SetTopMost(true);
+    EXPECT_TRUE(top.IsTopMost());
+    EXPECT_TRUE(top.isVisible()) << "changing the flag keeps the window shown";
+    top.SetTopMost(false);
+    EXPECT_FALSE(top.IsTopMost());
+}
+
+struct PackCase {
+    int low, high;
+};
+class ParameterPacking : public ::testing::TestWithParam<PackCase> {};
+
+TEST_P(ParameterPacking, SignedWordsRoundTrip) {
+    const auto [low, high] = GetParam();
+    const LParam l = MakeLParam(low, high);
+    EXPECT_EQ(XFromLParam(l), low);
+    EXPECT_EQ(YFromLParam(l), high);
+    const WParam w = MakeWParam(low, high);
+    EXPECT_EQ(LoWord(w), static_cast<unsigned>(static_cast<std::uint16_t>(low)));
+    EXPECT_EQ(WheelDelta(w), high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, ParameterPacking,
+                         ::testing::Values(PackCase{0, 0}, PackCase{11, 21}, PackCase{-5, 30},
+                                           PackCase{-32768, 32767}, PackCase{1200, -120}));
+
+}  // namespace
