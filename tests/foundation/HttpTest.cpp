@@ -1,0 +1,306 @@
+#include "Http.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "HttpTransfer.h"
+#include "RawHttpServer.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+using zavo::test::Behaviour;
+using zavo::test::FileExists;
+using zavo::test::RawHttpServer;
+using zavo::test::RawReply;
+using zavo::test::RawRequest;
+using zavo::test::ReadFile;
+using namespace std::chrono_literals;
+
+TEST(SplitUrl, HostAndPath) {
+    struct Case {
+        const char* url;
+        const char* host;
+        const char* path;  // nullptr: no path
+    } cases[] = {
+        {"http://api.example/Client/live", "api.example", "/Client/live"},
+        {"api.example/Client/live", "api.example", "/Client/live"},
+        {"http://api.example", "api.example", nullptr},
+        {"http://api.example/Client/search/get/abc?x=1", "api.example", "/Client/search/get/abc?x=1"},
+        {"http://127.0.0.1:8080/a/b", "127.0.0.1:8080", "/a/b"},
+        {"http://h:80/", "h:80", "/"},
+        {"http://h?x=1", "h?x=1", nullptr},
+        {"", "", nullptr},
+        {"see http://h/p", "h", "/p"},
+        {"HTTP://h/p", "HTTP:", "//h/p"},  // the scheme is exact and case-sensitive
+    };
+    for (const Case& c : cases) {
+        char host[kHostBufferSize];
+        std::memset(host, 'x', sizeof host);
+        SplitHost(c.url, host);
+        EXPECT_STREQ(host, c.host) << c.url;
+        const char* path = SplitPath(c.url);
+        if (c.path == nullptr) {
+            EXPECT_EQ(path, nullptr) << c.url;
+        } else {
+            ASSERT_NE(path, nullptr) << c.url;
+            EXPECT_STREQ(path, c.path) << c.url;
+            EXPECT_GE(path, c.url);  // a pointer into the URL, not a copy
+        }
+    }
+}
+
+TEST(SplitUrl, LongHostIsCutAndTerminated) {
+    std::string url = "http://" + std::string(5000, 'a') + "/p";
+    char host[kHostBufferSize + 8];
+    std::memset(host, 'x', sizeof host);
+    SplitHost(url.c_str(), host);
+    EXPECT_EQ(std::strlen(host), kHostBufferSize - 1);
+    EXPECT_EQ(host[kHostBufferSize], 'x');  // nothing written past the buffer
+    SplitHost(nullptr, host);
+    EXPECT_STREQ(host, "");
+    EXPECT_EQ(SplitPath(nullptr), nullptr);
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zavo::HttpLimits limits;
+        limits.connectTimeoutMs = 5000;
+        limits.stallSeconds = 1;  // a stall ends quickly in tests
+        limits.maxBodyBytes = 1 << 20;
+        zavo::SetHttpLimits(limits);
+    }
+    void TearDown() override { zavo::SetHttpLimits(zavo::HttpLimits()); }
+
+    int Fetch(RawHttpServer& server, const char* path, const std::string& file,
+              const char* headers = "") {
+        return FetchToFile(server.Host().c_str(), path, file.c_str(), headers);
+    }
+    std::string Body(size_t n) const {
+        std::string body;
+        for (size_t i = 0; i < n; ++i) body.push_back(static_cast<char>('a' + i % 26));
+        return body;
+    }
+    size_t FolderSize() const {
+        size_t n = 0;
+        if (DIR* d = ::opendir(dir_.Path().c_str())) {
+            while (dirent* e = ::readdir(d)) n += e->d_name[0] != '.' || std::strlen(e->d_name) > 2;
+            ::closedir(d);
+        }
+        return n;
+    }
+    zavo::test::ScratchFolder dir_;
+    std::string file_ = dir_.File("out.xml");
+};
+
+TEST_F(HttpTest, ErrorStatusBodyIsTheResult) {
+    for (int status : {404, 500}) {
+        RawReply reply;
+        reply.status = status;
+        reply.reason = "Error";
+        reply.body = "<html><body>error " + std::to_string(status) + "</body></html>";
+        RawHttpServer server(zavo::test::Always(reply));
+        ASSERT_TRUE(server.IsListening());
+        EXPECT_EQ(Fetch(server, "/Client/live", file_), 1);
+        EXPECT_EQ(ReadFile(file_), reply.body);
+    }
+}
+
+TEST_F(HttpTest, RequestCarriesTheFixedSettingsAndTheExactPath) {
+    RawReply reply;
+    reply.body = "<root/>";
+    RawHttpServer server(zavo::test::Always(reply));
+    EXPECT_EQ(Fetch(server, "/Client/search/get/abc?x=1", file_), 1);
+    EXPECT_EQ(Fetch(server, nullptr, file_), 1);
+    EXPECT_EQ(Fetch(server, "/a/../b//c", file_, "X-One: 1\r\nX-Two: 2\r\n"), 1);
+    EXPECT_EQ(Fetch(server, "/pic/a b\x01\xe4.jpg", file_), 1);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/Client/search/get/abc?x=1");
+    EXPECT_EQ(requests[0].Header("User-Agent"), "zavo");
+    EXPECT_EQ(requests[0].Header("Accept"), "*/*");
+    EXPECT_EQ(requests[0].Header("Host"), server.Host());
+    EXPECT_EQ(requests[0].Header("X-One"), "");
+    EXPECT_EQ(requests[1].target, "/");
+    EXPECT_EQ(requests[2].target, "/a/../b//c");  // sent as given, not normalised
+    EXPECT_EQ(requests[2].Header("X-One"), "1");
+    EXPECT_EQ(requests[2].Header("X-Two"), "2");
+    EXPECT_EQ(requests[3].target, "/pic/a%20b%01%E4.jpg");
+    EXPECT_EQ(ReadFile(file_), "<root/>");
+}
+
+TEST_F(HttpTest, BodyCutShortKeepsResultOneAndThePartReceived) {
+    std::string body = Body(10000);
+    for (double fraction : {0.0, 0.5, 0.99}) {
+        RawReply reply;
+        reply.behaviour = Behaviour::CloseAtFraction;
+        reply.fraction = fraction;
+        reply.body = body;
+        RawHttpServer server(zavo::test::Always(reply));
+        EXPECT_EQ(Fetch(server, "/doc", file_), 1) << fraction;
+        size_t part = static_cast<size_t>(body.size() * fraction);
+        bool exists = false;
+        EXPECT_EQ(ReadFile(file_, &exists), body.substr(0, part)) << fraction;
+        EXPECT_TRUE(exists) << fraction;
+    }
+}
+
+TEST_F(HttpTest, StallAfterHeadersEndsWithinTheStallLimit) {
+    RawReply reply;
+    reply.behaviour = Behaviour::StallAfterHeaders;
+    reply.body = Body(100);
+    RawHttpServer server(zavo::test::Always(reply));
+    EXPECT_EQ(Fetch(server, "/doc", file_), 1);
+    bool exists = false;
+    EXPECT_EQ(ReadFile(file_, &exists), "");
+    EXPECT_TRUE(exists);
+}
+
+TEST_F(HttpTest, EndlessBodyIsCutAtTheSizeLimit) {
+    RawReply reply;
+    reply.behaviour = Behaviour::EndlessBody;
+    RawHttpServer server(zavo::test::Always(reply));
+    EXPECT_EQ(Fetch(server, "/doc", file_), 1);
+    EXPECT_EQ(ReadFile(file_).size(), static_cast<size_t>(1 << 20));
+}
+
+TEST_F(HttpTest, NoAnswerOrNoServerGivesZeroAndKeepsTheOlderFile) {
+    ASSERT_TRUE(zavo::test::WriteFile(file_, "older"));
+    RawReply reply;
+    reply.behaviour = Behaviour::NeverAnswer;
+    RawHttpServer silent(zavo::test::Always(reply));
+    EXPECT_EQ(Fetch(silent, "/doc", file_), 0);
+
+    std::string closedHost;
+    {
+        RawHttpServer gone(zavo::test::Always(RawReply()));
+        closedHost = gone.Host();
+    }
+    EXPECT_EQ(FetchToFile(closedHost.c_str(), "/doc", file_.c_str(), ""), 0);
+    for (const char* host : {"", "bad host", "user@127.0.0.1", "h:0", "h:65536", "h:x"}) {
+        EXPECT_EQ(FetchToFile(host, "/doc", file_.c_str(), ""), 0) << host;
+    }
+    EXPECT_EQ(ReadFile(file_), "older");
+}
+
+TEST_F(HttpTest, DestinationThatCannotBeCreatedStillGivesOne) {
+    RawReply reply;
+    reply.body = "<root/>";
+    RawHttpServer server(zavo::test::Always(reply));
+    EXPECT_EQ(Fetch(server, "/doc", dir_.File("missing/out.xml")), 1);
+    EXPECT_FALSE(FileExists(dir_.File("missing")));
+    EXPECT_EQ(Fetch(server, "/doc", dir_.Path() + "/"), 1);
+    EXPECT_EQ(Fetch(server, "/doc", dir_.File("..")), 1);
+}
+
+TEST_F(HttpTest, RedirectsAreFollowed) {
+    RawHttpServer server([](const RawRequest& r) {
+        RawReply reply;
+        if (r.target == "/old") {
+            reply.status = 302;
+            reply.reason = "Found";
+            reply.body = "moved";
+            reply.extraHeaders.push_back("Location: /new");
+        } else {
+            reply.body = "new body";
+        }
+        return reply;
+    });
+    EXPECT_EQ(Fetch(server, "/old", file_), 1);
+    EXPECT_EQ(ReadFile(file_), "new body");
+}
+
+TEST_F(HttpTest, PostSendsTheBodyWithOnlyTheCallersHeaders) {
+    RawReply reply;
+    reply.body = "done";
+    RawHttpServer server(zavo::test::Always(reply));
+    std::string host = server.Host();
+    EXPECT_EQ(TransferToFile("a=1&b=2", "POST", nullptr, host.c_str(), "/events", file_.c_str(), ""), 1);
+    EXPECT_EQ(TransferToFile(std::string(10239, 'p').c_str(), "POST", nullptr, host.c_str(), "/big",
+                             file_.c_str(), "Content-Type: text/plain\r\n"),
+              1);
+    EXPECT_EQ(TransferToFile(nullptr, "POST", nullptr, host.c_str(), "/empty", file_.c_str(), nullptr), 1);
+    EXPECT_EQ(TransferToFile("ignored", "GET", nullptr, host.c_str(), "/get", file_.c_str(), nullptr), 1);
+    EXPECT_EQ(TransferToFile("ignored", "DELETE", nullptr, host.c_str(), "/del", file_.c_str(), "X: 1\r\n"), 1);
+    EXPECT_EQ(TransferToFile("", "BAD VERB", nullptr, host.c_str(), "/x", file_.c_str(), nullptr), 0);
+    auto r = server.Requests();
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0].method, "POST");
+    EXPECT_EQ(r[0].body, "a=1&b=2");
+    EXPECT_EQ(r[0].Header("Content-Type"), "");
+    EXPECT_EQ(r[0].Header("Expect"), "");
+    EXPECT_EQ(r[1].body.size(), 10239u);
+    EXPECT_EQ(r[1].Header("Content-Type"), "text/plain");
+    EXPECT_EQ(r[1].Header("Expect"), "");
+    EXPECT_EQ(r[2].body, "");
+    EXPECT_EQ(r[2].Header("Content-Length"), "0");
+    EXPECT_EQ(r[3].method, "GET");
+    EXPECT_EQ(r[3].body, "");
+    EXPECT_EQ(r[4].method, "DELETE");
+    EXPECT_EQ(r[4].body, "");
+    EXPECT_EQ(r[4].Header("X"), "1");
+    EXPECT_EQ(ReadFile(file_), "done");
+}
+
+TEST_F(HttpTest, StopFlagDuringTheBodyDeletesThePartAndGivesZero) {
+    zavo::HttpLimits limits = zavo::GetHttpLimits();
+    limits.maxBodyBytes = 1LL << 40;  // only the stop flag can end this one
+    zavo::SetHttpLimits(limits);
+    RawReply reply;
+    reply.behaviour = Behaviour::EndlessBody;
+    RawHttpServer server(zavo::test::Always(reply));
+    std::atomic<bool> stop{false};
+    std::string host = server.Host();
+    int result = -1;
+    std::thread worker([&] {
+        result = TransferToFile(nullptr, "GET", &stop, host.c_str(), "/big", file_.c_str(), nullptr);
+    });
+    ASSERT_TRUE(server.WaitForRequests(1, 10s));
+    stop = true;
+    worker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(FileExists(file_));
+    EXPECT_EQ(FolderSize(), 0u);  // the temporary part is gone too
+
+    // An earlier success under the same name stays.
+    ASSERT_TRUE(zavo::test::WriteFile(file_, "earlier"));
+    stop = false;
+    std::thread again([&] {
+        result = TransferToFile(nullptr, "GET", &stop, host.c_str(), "/big", file_.c_str(), nullptr);
+    });
+    ASSERT_TRUE(server.WaitForRequests(2, 10s));
+    stop = true;
+    again.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(ReadFile(file_) == "earlier");
+}
+
+TEST_F(HttpTest, StopFlagWhileWaitingForAnAnswerEndsTheTransfer) {
+    zavo::HttpLimits limits = zavo::GetHttpLimits();
+    limits.stallSeconds = 600;  // only the stop flag can end this one
+    zavo::SetHttpLimits(limits);
+    RawReply reply;
+    reply.behaviour = Behaviour::NeverAnswer;
+    RawHttpServer server(zavo::test::Always(reply));
+    std::atomic<bool> stop{false};
+    std::string host = server.Host();
+    int result = -1;
+    std::thread worker([&] {
+        result = TransferToFile(nullptr, "GET", &stop, host.c_str(), "/slow", file_.c_str(), nullptr);
+    });
+    ASSERT_TRUE(server.WaitForRequests(1, 10s));
+    stop = true;
+    worker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(FileExists(file_));
+}
+
+}  // namespace

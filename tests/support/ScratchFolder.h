@@ -1,0 +1,35 @@
+// Scratch folders for tests, removed with everything in them.
+// Use: zavo::test::ScratchFolder dir; std::string f = dir.File("a.xml");
+// UseScratchXdgFolders() points XDG_CACHE_HOME, XDG_DATA_HOME and
+// XDG_STATE_HOME at a fresh folder of this process (removed at exit), so the
+// program's folders never touch the user's own; call it before the first
+// folder lookup, e.g. from a static initializer in the test program.
+#pragma once
+
+#include <string>
+
+namespace zavo::test {
+
+class ScratchFolder {
+public:
+    ScratchFolder();  // a new folder under $TMPDIR (default /tmp)
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }  // no trailing "/"
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Returns the folder that now holds the XDG folders of this process.
+const std::string& UseScratchXdgFolders();
+
+// Whole-file helpers.
+std::string ReadFile(const std::string& path, bool* exists = nullptr);
+bool WriteFile(const std::string& path, const std::string& content);
+bool FileExists(const std::string& path);
+
+}  // namespace zavo::test
