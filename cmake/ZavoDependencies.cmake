@@ -22,9 +22,17 @@ if(ZAVO_SDL2_FOUND)
   add_library(Zavo::sdl2 ALIAS PkgConfig::ZAVO_SDL2)
 endif()
 
-# cpp-httplib is header-only; Debian ships it as libcpp-httplib-dev.
+# cpp-httplib: Debian's libcpp-httplib-dev ships the split form (declarations
+# in httplib.h, the implementation in libcpp-httplib.so, built with the
+# OpenSSL, zlib and Brotli options that its pkg-config file passes on; those
+# options change the classes, so every user must see them).
+pkg_check_modules(ZAVO_CPP_HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
 find_path(ZAVO_HTTPLIB_INCLUDE httplib.h)
-if(ZAVO_HTTPLIB_INCLUDE)
+if(ZAVO_CPP_HTTPLIB_FOUND)
+  add_library(zavo_httplib INTERFACE)
+  target_link_libraries(zavo_httplib INTERFACE PkgConfig::ZAVO_CPP_HTTPLIB Threads::Threads)
+  add_library(Zavo::httplib ALIAS zavo_httplib)
+elseif(ZAVO_HTTPLIB_INCLUDE)
   add_library(zavo_httplib INTERFACE)
   target_include_directories(zavo_httplib SYSTEM INTERFACE ${ZAVO_HTTPLIB_INCLUDE})
   target_link_libraries(zavo_httplib INTERFACE Threads::Threads)

@@ -1,0 +1,39 @@
+// The demo's media, made with the ffmpeg command the first time a data
+// folder is used and reused afterwards: short live clips (MPEG-TS, looped by
+// the live feeds), on-demand clips (MP4) and the programme and channel
+// pictures. Several processes may prepare one folder at once (a file lock
+// serialises them).
+#pragma once
+
+#include <string>
+
+namespace zavo::demo {
+
+class MediaLibrary {
+public:
+    // Files live in <dataDir>/media.
+    explicit MediaLibrary(const std::string& dataDir);
+
+    // Makes every missing file; true when all exist afterwards. Takes a few
+    // seconds the first time, nothing later.
+    bool Prepare(std::string* error);
+    bool Ready() const;
+
+    std::string LiveClip(int clip) const;     // clip modulo kLiveClips
+    std::string VideoClip(int videoId) const;  // videos share kVideoClips clips
+    // kind 'c' a channel picture, 'v' a programme picture, for any id.
+    std::string Picture(char kind, int id) const;
+
+    // Small, short clips keep the first start and the tests quick.
+    static constexpr int kLiveClips = 6;
+    static constexpr int kVideoClips = 4;
+    static constexpr int kChannelPictures = 12;
+    static constexpr int kProgrammePictures = 16;
+    static constexpr int kLiveClipSeconds = 6;
+    static constexpr int kVideoClipSeconds = 20;
+
+private:
+    std::string dir_;
+};
+
+}  // namespace zavo::demo

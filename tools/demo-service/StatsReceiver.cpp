@@ -1,0 +1,78 @@
+#include "StatsReceiver.h"
+
+#include <fstream>
+
+#include "DemoCrypto.h"
+
+namespace zavo::demo {
+namespace {
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+StatsReceiver::StatsReceiver(std::string logPath, std::string appKey, std::string secret)
+    : path_(std::move(logPath)), appKey_(std::move(appKey)), secret_(std::move(secret)) {}
+
+std::string StatsReceiver::Signature(const std::string& appKey, const std::string& secret, const std::string& text) {
+    std::string h = Md5Hex(appKey + "Raw" + Md5Hex(text));
+    return Sha1HexUpper(secret + h + secret);
+}
+
+bool StatsReceiver::RawPart(const std::string& body, const std::string& boundary, std::string* text) {
+    const std::string head = "--" + boundary + "\r\n" +
+                             "Content-Disposition: form-data; name=\"Raw\"\r\n"
+                             "Content-Type: text/plain; charset=UTF-8\r\n"
+                             "\r\n";
+    const std::string tail = "\r\n--" + boundary + "--\r\n";
+    if (body.compare(0, head.size(), head) != 0) return false;
+    size_t end = body.rfind(tail);
+    if (end == std::string::npos || end < head.size()) return false;
+    // Only the closing blank line may follow the closing boundary.
+    std::string after = body.substr(end + tail.size());
+    if (after != "" && after != "\r\n") return false;
+    *text = body.substr(head.size(), end - head.size());
+    return true;
+}
+
+void StatsReceiver::Event(const std::string& body) { Append("events", "ok", body); }
+
+void StatsReceiver::Feedback(const std::string& text) { Append("feedback", "ok", text); }
+
+std::string StatsReceiver::Analytics(const std::string& ak, const std::string& s, const std::string& contentType,
+                                     const std::string& body) {
+    std::string text;
+    std::string verdict;
+    if (contentType != "multipart/form-data; boundary=" + ak || !RawPart(body, ak, &text)) {
+        verdict = "bad-body";
+        text = body;
+    } else if (ak != appKey_) {
+        verdict = "bad-key";
+    } else if (s != Signature(appKey_, secret_, text)) {
+        verdict = "bad-signature";
+    } else {
+        verdict = "ok";
+    }
+    Append("analytics", verdict, text);
+    return verdict;
+}
+
+void StatsReceiver::Append(const char* receiver, const std::string& verdict, const std::string& text) {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    out << receiver << '\t' << verdict << '\t' << Escaped(text) << '\n';
+}
+
+}  // namespace zavo::demo

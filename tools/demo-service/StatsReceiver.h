@@ -1,0 +1,46 @@
+// The statistics receivers' bookkeeping: checks the analytics request
+// signature with the demo key and secret and appends every received event to
+// a log file, one line per event:
+//   <receiver> TAB <verdict> TAB <text>
+// receiver "events", "analytics" or "feedback"; verdict "ok" or the reason
+// it was refused ("bad-signature", "bad-key", "bad-body"); in the text,
+// backslash, tab, CR and LF are written as \\, \t, \r and \n.
+// Thread-safe.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace zavo::demo {
+
+class StatsReceiver {
+public:
+    StatsReceiver(std::string logPath, std::string appKey, std::string secret);
+
+    // SHA-1 (upper-case hex) of secret + MD5(appKey + "Raw" + MD5(text)) + secret.
+    static std::string Signature(const std::string& appKey, const std::string& secret, const std::string& text);
+    // The text of the "Raw" part of the client's multipart body with the
+    // given boundary; false when the body has another shape.
+    static bool RawPart(const std::string& body, const std::string& boundary, std::string* text);
+
+    // A form-encoded events collector post.
+    void Event(const std::string& body);
+    // An analytics gateway post: query values ak and s, the Content-Type
+    // header and the body. Returns the verdict written to the log.
+    std::string Analytics(const std::string& ak, const std::string& s, const std::string& contentType,
+                          const std::string& body);
+    // A feedback form post.
+    void Feedback(const std::string& text);
+
+    const std::string& LogPath() const { return path_; }
+
+private:
+    void Append(const char* receiver, const std::string& verdict, const std::string& text);
+
+    const std::string path_;
+    const std::string appKey_;
+    const std::string secret_;
+    std::mutex lock_;  // guards appends to the log file
+};
+
+}  // namespace zavo::demo

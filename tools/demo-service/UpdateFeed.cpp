@@ -1,0 +1,105 @@
+#include "UpdateFeed.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DemoCrypto.h"
+
+namespace zavo::demo {
+
+bool ParseUpdateFault(const std::string& text, UpdateFault* fault) {
+    for (UpdateFault f : {UpdateFault::kNone, UpdateFault::kOlder, UpdateFault::kTampered, UpdateFault::kUnsigned}) {
+        if (text == UpdateFaultName(f)) {
+            *fault = f;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* UpdateFaultName(UpdateFault fault) {
+    switch (fault) {
+        case UpdateFault::kNone: return "none";
+        case UpdateFault::kOlder: return "older";
+        case UpdateFault::kTampered: return "tampered";
+        case UpdateFault::kUnsigned: return "unsigned";
+    }
+    return "none";
+}
+
+bool UpdateFeed::Init(const std::string& dataDir, std::string* error) {
+    const std::string path = dataDir + "/update-key.seed";
+    std::ifstream in(path);
+    std::string hex;
+    if (in >> hex && HexToBytes(hex, &seed_) && seed_.size() == 32) {
+        // reuse the folder's demo key
+    } else {
+        if (!RandomBytes(32, &seed_)) {
+            *error = "no random bytes for the demo update key";
+            return false;
+        }
+        std::string temp = path + ".part";
+        {
+            std::ofstream out(temp, std::ios::trunc);
+            out << "# demo publisher key of the ZavoTV demo service (not a real key)\n";
+            out << HexLower(seed_) << "\n";
+            if (!out) {
+                *error = "cannot write " + temp;
+                return false;
+            }
+        }
+        chmod(temp.c_str(), 0600);
+        std::error_code ec;
+        std::filesystem::rename(temp, path, ec);
+        if (ec) {
+            *error = "cannot write " + path;
+            return false;
+        }
+    }
+    for (const char* v : {kNewVersion, kOlderVersion}) installers_[InstallerName(v)] = InstallerScript(v);
+    return true;
+}
+
+std::string UpdateFeed::PublicKeyHex() const { return HexLower(Ed25519PublicKey(seed_)); }
+
+std::string UpdateFeed::InstallerName(const std::string& version) { return "ZavoTV-" + version + "-setup.sh"; }
+
+std::string UpdateFeed::InstallerScript(const std::string& version) {
+    std::ostringstream s;
+    s << "#!/bin/sh\n"
+      << "# ZavoTV " << version << " demo installer, served by the demo service. It installs nothing.\n"
+      << "echo \"ZavoTV " << version << " (demo installer): nothing to install in the demo.\"\n"
+      << "if [ -n \"${ZAVO_DEMO_INSTALLER_MARK:-}\" ]; then\n"
+      << "    printf '%s\\n' \"" << version << "\" > \"$ZAVO_DEMO_INSTALLER_MARK\"\n"
+      << "fi\n"
+      << "exit 0\n";
+    return s.str();
+}
+
+std::string UpdateFeed::OfferedVersion() const {
+    return Fault() == UpdateFault::kOlder ? kOlderVersion : kNewVersion;
+}
+
+bool UpdateFeed::Installer(const std::string& name, std::string* bytes) const {
+    auto it = installers_.find(name);
+    if (it == installers_.end()) return false;
+    *bytes = it->second;
+    if (Fault() == UpdateFault::kTampered) {
+        // One changed byte in the echoed text: still a valid script, no longer the signed one.
+        size_t at = bytes->find("nothing to install");
+        (*bytes)[at] = 'N';
+    }
+    return true;
+}
+
+bool UpdateFeed::Signature(const std::string& name, std::string* text) const {
+    auto it = installers_.find(name);
+    if (it == installers_.end() || Fault() == UpdateFault::kUnsigned) return false;
+    *text = HexLower(Ed25519Sign(seed_, it->second)) + "\n";
+    return true;
+}
+
+}  // namespace zavo::demo
