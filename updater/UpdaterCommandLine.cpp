@@ -4,20 +4,14 @@
 
 #include <cstring>
 
+#include "BoundedCopy.h"
+
 namespace zavo {
 namespace {
 
 constexpr int kMaxArguments = 3;
 
 }  // namespace
-
-void CopyField(char* field, size_t width, const char* src) {
-    if (width == 0) return;
-    std::memset(field, 0, width);
-    if (src == nullptr) return;
-    const size_t n = strnlen(src, width - 1);
-    std::memcpy(field, src, n);
-}
 
 bool IsExistingFile(const char* path) {
     struct stat st {};
@@ -34,7 +28,7 @@ UpdaterCommandLine ParseUpdaterCommandLine(int argc, const char* const argv[]) {
         } else if (std::strcmp(arg, "-test_update") == 0) {
             line.testUpdate = true;
         } else if (std::strstr(arg, "http:") != nullptr || IsExistingFile(arg)) {
-            CopyField(line.source, sizeof line.source, arg);
+            CopyText(line.source, arg);
         }
     }
     return line;

@@ -24,8 +24,4 @@ UpdaterCommandLine ParseUpdaterCommandLine(int argc, const char* const argv[]);
 // Whether path names an existing file (not a folder).
 bool IsExistingFile(const char* path);
 
-// Copies src into a field of width bytes, truncating to width - 1 bytes and
-// terminating; the rest of the field is zeroed.
-void CopyField(char* field, size_t width, const char* src);
-
 }  // namespace zavo
