@@ -5,42 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "StrCoding.h"
+#include "IconvConverter.h"
+
 
 namespace {
-
-// One iconv descriptor for the life of a conversion.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts all of in; false (out unchanged) when any byte is refused.
-    bool Convert(const char* in, size_t size, std::string& out) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char buf[64];
-        std::string result;
-        char* src = const_cast<char*>(in);
-        size_t left = size;
-        while (left > 0) {
-            char* dst = buf;
-            size_t room = sizeof buf;
-            size_t r = iconv(cd_, &src, &left, &dst, &room);
-            result.append(buf, static_cast<size_t>(dst - buf));
-            if (r == static_cast<size_t>(-1) && errno != E2BIG) return false;
-        }
-        out += result;
-        return true;
-    }
-
-private:
-    iconv_t cd_;
-};
 
 void AppendUtf16(std::u16string& out, char32_t cp) {
     if (cp >= 0x10000) {
@@ -67,24 +35,6 @@ char32_t NextCodePoint(const std::u16string& wide, size_t& i, bool* bad) {
         return 0xFFFD;
     }
     return u;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 }  // namespace
@@ -123,7 +73,7 @@ std::u16string Utf8ToWide(const char* utf8) {
 
 char* WideToOem(const std::u16string& wide, char* buf, std::size_t size) {
     if (buf == nullptr) return nullptr;
-    Converter cv("GBK", "UTF-32LE");
+    zavo::IconvConverter cv("GBK", "UTF-32LE");
     if (!cv.ok()) return nullptr;
     std::string narrow;
     for (size_t i = 0; i < wide.size();) {
@@ -149,6 +99,24 @@ std::string UrlFileName(const char* text) {
 
 namespace zavo {
 
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
 std::string WideToUtf8(const std::u16string& wide) {
     std::string out;
     for (size_t i = 0; i < wide.size();) {
@@ -160,45 +128,3 @@ std::string WideToUtf8(const std::u16string& wide) {
 
 }  // namespace zavo
 
-void StrCoding::GbkToUtf8(const char* text, int length, std::string& out) const {
-    if (text == nullptr || length <= 0) return;
-    Converter cv("UTF-16LE", "GBK");
-    size_t n = static_cast<size_t>(length);
-    for (size_t i = 0; i < n;) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        std::string unit;
-        if (i + 1 < n && cv.ok() && cv.Convert(text + i, 2, unit) && unit.size() == 2) {
-            char16_t u = static_cast<char16_t>(static_cast<unsigned char>(unit[0]) |
-                                               (static_cast<unsigned char>(unit[1]) << 8));
-            AppendUtf8(out, u);
-        } else {
-            out.push_back('?');
-        }
-        i += 2;
-    }
-}
-
-std::string StrCoding::UrlEncodeUtf8(const char* text) const {
-    std::string out;
-    if (text == nullptr) return out;
-    std::string utf8;
-    GbkToUtf8(text, static_cast<int>(std::strlen(text)), utf8);
-    static const char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : utf8) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            out.push_back(static_cast<char>(c));
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') {
-            out.push_back('+');
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
-    return out;
-}

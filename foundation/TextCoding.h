@@ -24,6 +24,9 @@ std::string UrlFileName(const char* text);
 
 namespace zavo {
 
+// Appends one code point in UTF-8 (one to four bytes).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // UTF-16 to UTF-8 (unpaired surrogates become U+FFFD); for logs and tests.
 std::string WideToUtf8(const std::u16string& wide);
 
