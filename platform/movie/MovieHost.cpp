@@ -1,0 +1,91 @@
+#include "MovieHost.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include "InvokeRequest.h"
+#include "MovieName.h"
+#include "ServiceSettings.h"
+
+namespace zavo {
+
+MovieHost::MovieHost(QWidget* parent, const QString& moduleFolder)
+    : QWidget(parent),
+      moduleFolder_(moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder) {
+    view_ = new WebView(
+        BridgeOriginPolicy(QString::fromStdString(Settings().portalHost), moduleFolder_), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    view_->AddExternalMethod(QStringLiteral("FSCommand"), {BridgeArgKind::Text, BridgeArgKind::Text},
+                             [this](const std::vector<BridgeArgument>& args) {
+                                 const QString command = args[0].wide;
+                                 const QString argument = args[1].wide;
+                                 if (onCommand_) onCommand_(command, argument);
+                                 emit fsCommand(command, argument);
+                             });
+    connect(view_, &WebView::loadFinished, this, [this](bool ok) {
+        loaded_ = ok;
+        if (ok && playRequested_) {
+            view_->CallFunction(QStringLiteral("moviePlay"), QStringList(), [](const ScriptCallResult&) {});
+        }
+        std::vector<QueuedCall> calls = std::move(queued_);
+        queued_.clear();
+        for (QueuedCall& call : calls) {
+            if (ok) {
+                RunCall(std::move(call));
+            } else if (call.done) {
+                call.done(false, QString());
+            }
+        }
+        emit movieLoaded(ok);
+    });
+}
+
+bool MovieHost::LoadMovie(int, const QString& name) {
+    const QUrl url = MovieDocumentUrl(name, moduleFolder_);
+    if (!url.isValid() || url.isEmpty()) return false;
+    // The program chose this movie (a local file or the ad vendor's player of
+    // the settings), so the movie's own origin may send commands.
+    view_->OriginPolicy().TrustOrigin(url);
+    std::vector<QueuedCall> dropped = std::move(queued_);
+    queued_.clear();
+    for (QueuedCall& call : dropped) {
+        if (call.done) call.done(false, QString());
+    }
+    loaded_ = false;
+    playRequested_ = false;
+    movieUrl_ = url;
+    return view_->Navigate(url.toString());
+}
+
+void MovieHost::Play() {
+    playRequested_ = true;
+    if (loaded_) view_->CallFunction(QStringLiteral("moviePlay"), QStringList(), [](const ScriptCallResult&) {});
+}
+
+bool MovieHost::CallFunction(const QString& request, ResultHandler done) {
+    InvokeRequest parsed;
+    if (movieUrl_.isEmpty() || !ParseInvokeRequest(request, &parsed)) return false;
+    QueuedCall call{parsed.name, parsed.arguments, std::move(done)};
+    if (!loaded_) {
+        queued_.push_back(std::move(call));
+        return true;
+    }
+    RunCall(std::move(call));
+    return true;
+}
+
+void MovieHost::RunCall(QueuedCall call) {
+    ResultHandler done = std::move(call.done);
+    view_->CallFunctionWithValues(call.name, call.arguments, [done](const ScriptCallResult& result) {
+        if (!done) return;
+        if (result.status == ScriptCallResult::Status::Ok) {
+            done(true, InvokeResultXml(result.value));
+        } else {
+            done(false, QString());
+        }
+    });
+}
+
+}  // namespace zavo

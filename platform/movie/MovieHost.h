@@ -1,0 +1,67 @@
+// The stand-in for the Flash control: loads an HTML5 movie, starts it, calls
+// its functions with invoke requests and raises the commands the movie sends
+// (window.external.FSCommand(command, argument)).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include "WebView.h"
+
+namespace zavo {
+
+class MovieHost : public QWidget {
+    Q_OBJECT
+public:
+    using CommandHandler = std::function<void(const QString& command, const QString& argument)>;
+    using ResultHandler = std::function<void(bool ok, const QString& resultXml)>;
+
+    // moduleFolder resolves relative movie names and is the folder whose
+    // files count as our own movies (the program's folder when empty).
+    explicit MovieHost(QWidget* parent = nullptr, const QString& moduleFolder = QString());
+
+    // Loads a movie by path or address; the layer is kept for the caller's
+    // sake, one movie shows at a time. ".swf" names map to our HTML5 files
+    // (MovieName.h). False for an empty name or a refused address.
+    bool LoadMovie(int layer, const QString& name);
+    // Starts the movie: calls its moviePlay() once it has loaded.
+    void Play();
+    // Calls the movie's function as the invoke request names it. False when
+    // the request is malformed or no movie was loaded. Calls made while the
+    // movie is still loading are run, in order, when it has loaded. The answer
+    // (the result as value text, or ok = false) comes later through done.
+    bool CallFunction(const QString& request, ResultHandler done = {});
+
+    // Raised on the UI thread for every command the movie sends.
+    void SetCommandHandler(CommandHandler handler) { onCommand_ = std::move(handler); }
+
+    QUrl MovieUrl() const { return movieUrl_; }
+    bool IsLoaded() const { return loaded_; }
+    WebView* View() const { return view_; }
+
+signals:
+    void fsCommand(const QString& command, const QString& argument);
+    void movieLoaded(bool ok);
+
+private:
+    struct QueuedCall {
+        QString name;
+        QJsonArray arguments;
+        ResultHandler done;
+    };
+    void RunCall(QueuedCall call);
+
+    WebView* view_ = nullptr;
+    QString moduleFolder_;
+    QUrl movieUrl_;
+    bool loaded_ = false;
+    bool playRequested_ = false;
+    std::vector<QueuedCall> queued_;  // calls made while the movie loads
+    CommandHandler onCommand_;
+};
+
+}  // namespace zavo

@@ -1,0 +1,136 @@
+// Our movies in the movie host: each one loads by its ".swf" name, and the
+// pre-roll movie's round trip of function calls and commands works.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "MovieHost.h"
+#include "WebTestUtil.h"
+
+namespace zavo {
+namespace {
+
+const QString kModule = QString::fromUtf8(qgetenv("ZAVO_BUILD_DIR")) + "/bin";
+
+QString Invoke(const QString& name, const QString& arguments = QString()) {
+    return QStringLiteral("<invoke name=\"%1\" returntype=\"xml\"><arguments>%2</arguments></invoke>")
+        .arg(name, arguments);
+}
+
+class MovieHostTest : public testing::Test {
+protected:
+    void SetUp() override {
+        host_ = std::make_unique<MovieHost>(nullptr, kModule);
+        host_->resize(320, 240);
+        host_->show();
+        host_->SetCommandHandler([this](const QString& command, const QString& argument) {
+            commands_.push_back(command);
+            arguments_.push_back(argument);
+        });
+    }
+    void TearDown() override { host_.reset(); }
+
+    bool WaitForCommand(const QString& command) {
+        return test::WaitUntil([&] {
+            return std::find(commands_.begin(), commands_.end(), command) != commands_.end();
+        });
+    }
+    // The answer of one call, or nullopt when the call reported failure.
+    std::optional<QString> CallAndWait(const QString& request) {
+        bool answered = false, ok = false;
+        QString xml;
+        EXPECT_TRUE(host_->CallFunction(request, [&](bool success, const QString& result) {
+            answered = true;
+            ok = success;
+            xml = result;
+        }));
+        EXPECT_TRUE(test::WaitUntil([&] { return answered; }));
+        if (!ok) return std::nullopt;
+        return xml;
+    }
+
+    std::unique_ptr<MovieHost> host_;
+    std::vector<QString> commands_;
+    std::vector<QString> arguments_;
+};
+
+TEST_F(MovieHostTest, EachOfOurMoviesLoadsByItsSwfName) {
+    for (const char* name : {"skin/AFP.swf", "skin/loading3.swf", "skin/Zavo走马灯.swf"}) {
+        bool finished = false, ok = false;
+        auto c = QObject::connect(host_.get(), &MovieHost::movieLoaded, [&](bool success) {
+            finished = true;
+            ok = success;
+        });
+        ASSERT_TRUE(host_->LoadMovie(0, QString::fromUtf8(name))) << name;
+        host_->Play();
+        ASSERT_TRUE(test::WaitUntil([&] { return finished; })) << name;
+        QObject::disconnect(c);
+        EXPECT_TRUE(ok) << name;
+        EXPECT_TRUE(host_->IsLoaded()) << name;
+        EXPECT_TRUE(host_->MovieUrl().path().endsWith(".html")) << name;
+    }
+}
+
+TEST_F(MovieHostTest, PrerollRoundTrip) {
+    ASSERT_TRUE(host_->LoadMovie(0, kModule + "/skin/AFP.swf"));
+    host_->Play();
+    ASSERT_TRUE(WaitForCommand("load_complete"));
+    EXPECT_EQ(CallAndWait(Invoke("movieState")), std::optional<QString>("<string>idle</string>"));
+    EXPECT_EQ(CallAndWait(Invoke("playPreAD", "<number>1</number>")), std::optional<QString>("<true/>"));
+    ASSERT_TRUE(WaitForCommand("play"));
+    EXPECT_EQ(CallAndWait(Invoke("movieState")), std::optional<QString>("<string>done</string>"));
+    EXPECT_EQ(commands_, (std::vector<QString>{"load_complete", "play"}));
+    EXPECT_EQ(arguments_, (std::vector<QString>{"", ""}));
+}
+
+TEST_F(MovieHostTest, StopAndPauseHaltTheCountdown) {
+    ASSERT_TRUE(host_->LoadMovie(0, "skin/AFP.swf"));
+    ASSERT_TRUE(WaitForCommand("load_complete"));
+    EXPECT_TRUE(CallAndWait(Invoke("playPreAD")).has_value());
+    EXPECT_EQ(CallAndWait(Invoke("movieState")), std::optional<QString>("<string>playing</string>"));
+    EXPECT_TRUE(CallAndWait(Invoke("stopHandler")).has_value());
+    EXPECT_EQ(CallAndWait(Invoke("movieState")), std::optional<QString>("<string>stopped</string>"));
+    EXPECT_TRUE(CallAndWait(Invoke("pauseHandler")).has_value());
+    EXPECT_EQ(CallAndWait(Invoke("movieState")), std::optional<QString>("<string>paused</string>"));
+}
+
+TEST_F(MovieHostTest, CallsMadeWhileLoadingRunAfterTheLoad) {
+    ASSERT_TRUE(host_->LoadMovie(0, "skin/AFP.swf"));
+    std::vector<QString> answers;
+    ASSERT_TRUE(host_->CallFunction(Invoke("playPreAD", "<number>1</number>"),
+                                    [&](bool ok, const QString& xml) { answers.push_back(ok ? xml : "failed"); }));
+    ASSERT_TRUE(host_->CallFunction(Invoke("movieState"),
+                                    [&](bool ok, const QString& xml) { answers.push_back(ok ? xml : "failed"); }));
+    ASSERT_TRUE(WaitForCommand("play"));
+    EXPECT_EQ(answers, (std::vector<QString>{"<true/>", "<string>playing</string>"}));
+}
+
+TEST_F(MovieHostTest, BadRequestsAndMissingFunctionsFail) {
+    EXPECT_FALSE(host_->CallFunction(Invoke("playPreAD")));  // no movie yet
+    ASSERT_TRUE(host_->LoadMovie(0, "skin/AFP.swf"));
+    ASSERT_TRUE(WaitForCommand("load_complete"));
+    EXPECT_FALSE(host_->CallFunction("<invoke><arguments/></invoke>"));
+    EXPECT_FALSE(host_->CallFunction("playPreAD"));
+    EXPECT_EQ(CallAndWait(Invoke("noSuchFunction")), std::nullopt);
+}
+
+TEST_F(MovieHostTest, MissingMovieReportsAFailedLoad) {
+    bool finished = false, ok = true;
+    QObject::connect(host_.get(), &MovieHost::movieLoaded, [&](bool success) {
+        finished = true;
+        ok = success;
+    });
+    std::optional<bool> queuedAnswer;
+    ASSERT_TRUE(host_->LoadMovie(0, "skin/missing.swf"));
+    ASSERT_TRUE(host_->CallFunction(Invoke("playPreAD"), [&](bool success, const QString&) { queuedAnswer = success; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return finished; }));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(host_->IsLoaded());
+    ASSERT_TRUE(queuedAnswer.has_value());
+    EXPECT_FALSE(*queuedAnswer);
+    EXPECT_TRUE(commands_.empty());
+}
+
+}  // namespace
+}  // namespace zavo
