@@ -219,10 +219,12 @@ void RawHttpServer::Serve(int fd) {
             case Behaviour::Answer:
                 if (SendAll(fd, head.data(), head.size())) SendAll(fd, reply.body.data(), reply.body.size());
                 break;
-            case Behaviour::CloseAtFraction: {
+            case Behaviour::CloseAtFraction:
+            case Behaviour::StallAtFraction: {
                 double f = std::clamp(reply.fraction, 0.0, 1.0);
                 std::size_t part = static_cast<std::size_t>(static_cast<double>(reply.body.size()) * f);
-                if (SendAll(fd, head.data(), head.size())) SendAll(fd, reply.body.data(), part);
+                bool sent = SendAll(fd, head.data(), head.size()) && SendAll(fd, reply.body.data(), part);
+                if (sent && reply.behaviour == Behaviour::StallAtFraction) Hold(fd);
                 break;
             }
             case Behaviour::StallAfterHeaders:

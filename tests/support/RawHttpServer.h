@@ -44,6 +44,7 @@ enum class Behaviour {
     Answer,             // status line, headers, the whole body, close
     CloseAtFraction,    // announce the whole body, send fraction of it, close
     StallAfterHeaders,  // headers with Content-Length, then nothing until Stop or the client leaves
+    StallAtFraction,    // announce the whole body, send fraction of it, then hold like a stall
     EndlessBody,        // headers without a length, then body bytes until the client leaves
     NeverAnswer,        // read the request, send nothing until Stop or the client leaves
 };
@@ -54,7 +55,7 @@ struct RawReply {
     std::string reason = "OK";
     std::string contentType = "text/html";
     std::string body;
-    double fraction = 1.0;             // CloseAtFraction: share of the body sent (0 to 1)
+    double fraction = 1.0;             // CloseAtFraction, StallAtFraction: share of the body sent (0 to 1)
     std::size_t endlessChunk = 16384;  // EndlessBody: bytes per write
     std::vector<std::string> extraHeaders;  // "Name: value" lines
 };
