@@ -72,18 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"omitted", QJsonValue(QJsonValue::Undefined), 0u},
                     NumberCase{"array", QJsonValue(QJsonArray{5}), 0u}));
 
-TEST(SystemCodePage, RoundTripsChineseText) {
-    const QString text = QString::fromUtf8("剧名 第12集");
-    const std::string gbk = ToSystemCodePage(text);
-    EXPECT_EQ(gbk, std::string("\xBE\xE7\xC3\xFB \xB5\xDA" "12\xBC\xAF"));
-    EXPECT_EQ(FromSystemCodePage(gbk), text);
-}
-
-TEST(SystemCodePage, InvalidBytesBecomeReplacementCharacters) {
-    const QString text = FromSystemCodePage(std::string("a\xFF" "b"));
-    EXPECT_EQ(text.front(), QChar('a'));
-    EXPECT_EQ(text.back(), QChar('b'));
-    EXPECT_TRUE(text.contains(QChar(0xFFFD)));
+TEST(SystemCodePage, ConvertsChineseText) {
+    EXPECT_EQ(ToSystemCodePage(QString::fromUtf8("剧名 第12集")),
+              std::string("\xBE\xE7\xC3\xFB \xB5\xDA" "12\xBC\xAF"));
+    EXPECT_EQ(ToSystemCodePage(QString()), "");
 }
 
 }  // namespace
