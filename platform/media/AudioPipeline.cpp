@@ -1,0 +1,166 @@
+#include "AudioPipeline.h"
+
+#include <chrono>
+
+#include "Decoder.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace zavo {
+
+AudioPipeline::AudioPipeline(SessionCore& core) : core_(core) {}
+
+AudioPipeline::~AudioPipeline() {
+    Join();
+    swr_free(&swr_);
+}
+
+void AudioPipeline::Start(std::shared_ptr<void> keepAlive) {
+    thread_ = std::thread([this, keepAlive] { Loop(); });
+}
+
+void AudioPipeline::Join() {
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() == std::this_thread::get_id()) {
+        thread_.detach();
+    } else {
+        thread_.join();
+    }
+}
+
+bool AudioPipeline::ConfigureResampler(const AVFrame* f) {
+    const int channels = f->ch_layout.nb_channels;
+    const std::uint64_t mask =
+        f->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? f->ch_layout.u.mask : 0;
+    if (swr_ != nullptr && f->sample_rate == swrRate_ && f->format == swrFormat_ &&
+        channels == swrChannels_ && mask == swrLayoutMask_) {
+        return true;
+    }
+    swr_free(&swr_);
+    if (channels <= 0 || f->sample_rate <= 0) return false;
+    outChannels_ = OutputChannels(channels);
+    AVChannelLayout out{};
+    av_channel_layout_default(&out, outChannels_);
+    AVChannelLayout in{};
+    if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&in, channels);
+    } else {
+        av_channel_layout_copy(&in, &f->ch_layout);
+    }
+    const int rc = swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, f->sample_rate, &in,
+                                       static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
+                                       nullptr);
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+    if (rc < 0 || swr_init(swr_) < 0) {
+        swr_free(&swr_);
+        return false;
+    }
+    swrRate_ = f->sample_rate;
+    swrFormat_ = f->format;
+    swrChannels_ = channels;
+    swrLayoutMask_ = mask;
+    core_.audioChannels = outChannels_;
+    core_.audioRate = f->sample_rate;
+    return true;
+}
+
+void AudioPipeline::WaitForRefill(int serial) {
+    // Ran dry in the middle of the stream: wait for a cushion before going on,
+    // and let the clock stand while nothing is heard.
+    core_.starving = true;
+    core_.audioPackets.WaitFill(sync::kRebufferUs);
+    core_.starving = false;
+    (void)serial;
+}
+
+bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
+    if (!ConfigureResampler(f)) return true;  // undecodable layout: skip the frame
+    const int outSamples = swr_get_out_samples(swr_, f->nb_samples);
+    const std::size_t need = static_cast<std::size_t>(outSamples) * outChannels_ * 2;
+    if (pcm_.size() < need) pcm_.resize(need);
+    std::uint8_t* out[1] = {pcm_.data()};
+    const int got = swr_convert(swr_, out, outSamples,
+                                const_cast<const std::uint8_t**>(f->extended_data), f->nb_samples);
+    if (got <= 0) return true;
+    const int bytes = got * outChannels_ * 2;
+    const std::int64_t endUs = us + std::int64_t{got} * 1000000 / f->sample_rate;
+    while (core_.Paused() && !core_.aborted) {
+        if (serial != core_.Serial()) return true;
+        core_.WaitWhilePaused(serial, std::chrono::milliseconds(50));
+    }
+    if (core_.aborted) return false;
+    if (!core_.BeginDelivery(SessionCore::Output::kAudio, serial)) return true;
+    if (core_.callbacks.audio != nullptr) {
+        core_.callbacks.audio(pcm_.data(), bytes, core_.callbacks.audioCtx);
+    }
+    core_.EndDelivery(SessionCore::Output::kAudio);
+    core_.CountAudio(bytes);
+    core_.lastAudioUs = endUs;
+    deliveredInSerial_ = true;
+    if (!core_.options.untimed) {
+        const int delayMs = core_.options.audioDelayMs != nullptr
+                                ? core_.options.audioDelayMs(core_.options.audioDelayCtx)
+                                : 0;
+        // What is heard now is the end of this block less what still waits
+        // in the device; the clock may not run past what was delivered.
+        core_.ClockSet(serial, endUs - std::int64_t{delayMs} * 1000, SteadyNowUs(), endUs);
+    }
+    core_.MarkDelivered();
+    return true;
+}
+
+void AudioPipeline::Loop() {
+    Decoder dec(core_, SessionCore::Output::kAudio);
+    AVFrame* frame = av_frame_alloc();
+    PacketQueue::Entry e;
+    while (!core_.aborted) {
+        const int serial = core_.Serial();
+        if (serial != lastSerial_) {
+            lastSerial_ = serial;
+            deliveredInSerial_ = false;
+        }
+        if (deliveredInSerial_ && core_.audioPackets.Count() == 0 && !core_.Paused() &&
+            core_.audioEndedSerial.load() != serial) {
+            WaitForRefill(serial);
+        }
+        if (!core_.audioPackets.Get(&e)) break;
+        AVPacket* pkt = e.packet;
+        if (e.serial != core_.Serial() || !dec.Follow(e)) {
+            if (pkt == nullptr && e.serial == core_.Serial()) core_.audioEndedSerial = e.serial;
+            av_packet_free(&pkt);
+            continue;
+        }
+        AVCodecContext* ctx = dec.Context();
+        int rc = avcodec_send_packet(ctx, pkt);
+        av_packet_free(&pkt);
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) continue;
+        bool alive = true;
+        while (alive && !core_.aborted) {
+            rc = avcodec_receive_frame(ctx, frame);
+            if (rc < 0) break;
+            const std::int64_t us = dec.FrameUs(frame);
+            const std::int64_t at = us == INT64_MIN ? core_.lastAudioUs.load() : us;
+            const std::int64_t endUs =
+                at + std::int64_t{frame->nb_samples} * 1000000 / std::max(1, frame->sample_rate);
+            if (!core_.BeforeSeekTarget(dec.Serial(), endUs)) {
+                alive = Deliver(frame, at, dec.Serial());
+            }
+            av_frame_unref(frame);
+        }
+        if (rc == AVERROR_EOF) {
+            avcodec_flush_buffers(ctx);
+            if (dec.Serial() == core_.Serial()) {
+                core_.audioEndedSerial = dec.Serial();
+                core_.ClockUnlimit(SteadyNowUs());
+            }
+        }
+    }
+    av_frame_free(&frame);
+}
+
+}  // namespace zavo

@@ -1,0 +1,69 @@
+// The types the media engine shares with its callers: the player states, the
+// sound format record, the still picture handed to the picture callback, the
+// pixel layout codes and the engine's tuning options.
+#pragma once
+
+#include <cstdint>
+
+// The engine state as GetState reports it.
+enum PlayerState : int {
+    kPlayerNotOpen = 0,    // no start yet, or the last start failed or gave up
+    kPlayerStopped = 1,    // Stop was called
+    kPlayerEnded = 2,      // the media played to its end
+    kPlayerPaused = 3,     // held by Pause (1)
+    kPlayerEndScreen = 4,  // a live stream was ended by its source: the end screen is due
+    kPlayerPlaying = 5,
+    kPlayerBuffering = 6,  // opening, seeking, waiting for data or reconnecting
+};
+
+// The sound that the audio callback delivers: interleaved signed PCM.
+struct AudioInfo {
+    std::int32_t bitsPerSample = 0;
+    std::int32_t channels = 0;
+    std::int32_t sampleRate = 0;
+};
+
+namespace zavo {
+
+// Pixel layouts the format callback may choose.
+// The bytes 'R', 'G', 'B', '2' read as a little-endian 32-bit number: packed
+// 24-bit pixels, R then G then B, rows top down.
+constexpr std::uint32_t kPixelRgb24 = 0x32424752u;  // 843204434
+// The answer of a client that wants no pictures.
+constexpr std::uint32_t kPixelNone = 0xFFFFFFFFu;
+
+// A still of one picture in the kPixelRgb24 layout. The engine owns the
+// pixels; they stay valid only during the picture callback.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // bytes per row
+    const std::uint8_t* bits = nullptr;
+    bool IsEmpty() const { return bits == nullptr || width <= 0 || height <= 0; }
+};
+
+// Engine tuning; the defaults are what the player uses. Read at each start.
+struct PlayerOptions {
+    // Deliver every frame and every sound block as soon as it is decoded: no
+    // clock, no waiting, no dropping (tests, benchmarks, conversion).
+    bool untimed = false;
+    // Opening a network source that brings no answer for this long fails.
+    int openTimeoutMs = 10000;
+    // A network read that brings nothing for this long counts as a dropped
+    // connection.
+    int stallTimeoutMs = 8000;
+    // Reconnects of a dropped live stream before giving up; the waits between
+    // them double from reconnectDelayMs up to reconnectMaxDelayMs.
+    int reconnectAttempts = 5;
+    int reconnectDelayMs = 250;
+    int reconnectMaxDelayMs = 4000;
+    // Decoder threads; 0 lets the engine choose from the processor count.
+    int decoderThreads = 0;
+    // Time until sound delivered now is heard, asked after each audio
+    // callback (e.g. SoundOutput::DelayMs). Without it the engine takes the
+    // sound as heard when the callback returns.
+    int (*audioDelayMs)(void* ctx) = nullptr;
+    void* audioDelayCtx = nullptr;
+};
+
+}  // namespace zavo

@@ -1,0 +1,87 @@
+#include "VideoConverter.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
+#include <libswscale/swscale.h>
+}
+
+namespace zavo {
+
+namespace {
+
+int Clamp99(int v) { return std::clamp(v, -99, 99); }
+
+// −99 … 99 onto the converter's 16.16 fixed-point corrections: brightness
+// −0.99 … +0.99 of full scale, contrast and saturation 0.01 … 1.99 times.
+int BrightnessFixed(int v) { return (v * (1 << 16) + (v >= 0 ? 50 : -50)) / 100; }
+int GainFixed(int v) { return ((v + 100) * (1 << 16) + 50) / 100; }
+
+}  // namespace
+
+VideoConverter::~VideoConverter() {
+    sws_freeContext(sws_);
+    av_free(buffer_);
+}
+
+void VideoConverter::SetColor(int brightness, int contrast, int saturation) {
+    brightness_ = Clamp99(brightness);
+    contrast_ = Clamp99(contrast);
+    saturation_ = Clamp99(saturation);
+    colorDirty_ = true;
+}
+
+bool VideoConverter::Prepare(const AVFrame* f) {
+    const int space = f->colorspace;
+    const int range = f->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+    const bool same = sws_ != nullptr && f->width == srcWidth_ && f->height == srcHeight_ &&
+                      f->format == srcFormat_ && space == srcSpace_ && range == srcRange_;
+    if (!same) {
+        sws_freeContext(sws_);
+        sws_ = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
+                              f->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
+                              nullptr);
+        if (sws_ == nullptr) return false;
+        srcWidth_ = f->width;
+        srcHeight_ = f->height;
+        srcFormat_ = f->format;
+        srcSpace_ = space;
+        srcRange_ = range;
+        colorDirty_ = true;
+    }
+    if (width_ != f->width || height_ != f->height || buffer_ == nullptr) {
+        av_freep(&buffer_);
+        // Rows padded to 64 bytes so the converter can use its wide stores.
+        stride_ = FFALIGN(f->width * 3, 64);
+        buffer_ = static_cast<std::uint8_t*>(av_malloc(static_cast<size_t>(stride_) * f->height));
+        if (buffer_ == nullptr) return false;
+        width_ = f->width;
+        height_ = f->height;
+    }
+    if (colorDirty_) {
+        // SD pictures default to BT.601, HD ones to BT.709 when untagged.
+        int cs = space;
+        if (cs == AVCOL_SPC_UNSPECIFIED || cs == AVCOL_SPC_RGB) {
+            cs = f->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+        }
+        const int* coeffs = sws_getCoefficients(cs);
+        sws_setColorspaceDetails(sws_, coeffs, range, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                                 BrightnessFixed(brightness_), GainFixed(contrast_),
+                                 GainFixed(saturation_));
+        colorDirty_ = false;
+    }
+    return true;
+}
+
+bool VideoConverter::Convert(const AVFrame* f) {
+    if (f == nullptr || f->width <= 0 || f->height <= 0 || f->format < 0) return false;
+    if (!Prepare(f)) return false;
+    std::uint8_t* dst[4] = {buffer_, nullptr, nullptr, nullptr};
+    int dstStride[4] = {stride_, 0, 0, 0};
+    const int rows = sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride);
+    return rows == f->height;
+}
+
+}  // namespace zavo

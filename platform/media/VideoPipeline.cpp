@@ -1,0 +1,209 @@
+#include "VideoPipeline.h"
+
+#include <chrono>
+
+#include "Decoder.h"
+
+namespace zavo {
+
+namespace {
+
+void JoinOrDetach(std::thread& t) {
+    if (!t.joinable()) return;
+    if (t.get_id() == std::this_thread::get_id()) {
+        t.detach();
+    } else {
+        t.join();
+    }
+}
+
+}  // namespace
+
+VideoPipeline::VideoPipeline(SessionCore& core) : core_(core) {}
+
+VideoPipeline::~VideoPipeline() { Join(); }
+
+void VideoPipeline::Start(bool deliver, std::shared_ptr<void> keepAlive) {
+    deliver_ = deliver;
+    decoder_ = std::thread([this, keepAlive] { DecodeLoop(); });
+    presenter_ = std::thread([this, keepAlive] { PresentLoop(); });
+}
+
+void VideoPipeline::Join() {
+    JoinOrDetach(decoder_);
+    JoinOrDetach(presenter_);
+}
+
+void VideoPipeline::SetColor(int brightness, int contrast, int saturation) {
+    brightness_ = brightness;
+    contrast_ = contrast;
+    saturation_ = saturation;
+    colorGen_.fetch_add(1);
+}
+
+void VideoPipeline::DecodeLoop() {
+    Decoder dec(core_, SessionCore::Output::kVideo);
+    AVFrame* frame = av_frame_alloc();
+    PacketQueue::Entry e;
+    while (!core_.aborted && core_.videoPackets.Get(&e)) {
+        AVPacket* pkt = e.packet;
+        if (e.serial != core_.Serial() || !dec.Follow(e)) {
+            // Stale, or a stream no decoder can take: nothing to show from it.
+            if (pkt == nullptr && e.serial == core_.Serial()) {
+                core_.frames.Push(FrameQueue::Entry{nullptr, e.serial, 0, 0});
+            }
+            av_packet_free(&pkt);
+            continue;
+        }
+        AVCodecContext* ctx = dec.Context();
+        int rc = avcodec_send_packet(ctx, pkt);  // a null packet drains the decoder
+        av_packet_free(&pkt);
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) continue;  // corrupt packet
+        while (!core_.aborted) {
+            rc = avcodec_receive_frame(ctx, frame);
+            if (rc < 0) break;
+            const std::int64_t us = dec.FrameUs(frame);
+            if (us != INT64_MIN && core_.BeforeSeekTarget(dec.Serial(), us)) {
+                av_frame_unref(frame);
+                continue;  // decoded only to reach the seek target
+            }
+            AVFrame* out = av_frame_alloc();
+            av_frame_move_ref(out, frame);
+            if (!core_.frames.Push(FrameQueue::Entry{out, dec.Serial(), us == INT64_MIN ? 0 : us, 0})) {
+                break;
+            }
+        }
+        if (rc == AVERROR_EOF) {
+            core_.frames.Push(FrameQueue::Entry{nullptr, dec.Serial(), 0, 0});
+            avcodec_flush_buffers(ctx);
+        }
+    }
+    av_frame_free(&frame);
+}
+
+bool VideoPipeline::Present(const FrameQueue::Entry& e) {
+    if (!deliver_) {
+        core_.lastVideoUs = e.ptsUs;
+        core_.CountFrame(true);
+        core_.MarkDelivered();
+        return true;
+    }
+    const int gen = colorGen_.load();
+    if (gen != appliedColorGen_) {
+        converter_.SetColor(brightness_.load(), contrast_.load(), saturation_.load());
+        appliedColorGen_ = gen;
+    }
+    if (!converter_.Convert(e.frame)) return false;
+    if (core_.BeginDelivery(SessionCore::Output::kVideo, e.serial)) {
+        const std::uint8_t* planes[4] = {converter_.Data(), nullptr, nullptr, nullptr};
+        int strides[4] = {converter_.Stride(), 0, 0, 0};
+        if (core_.callbacks.video != nullptr) {
+            core_.callbacks.video(planes, converter_.Width(), converter_.Height(), strides,
+                                  core_.callbacks.videoCtx);
+        }
+        core_.EndDelivery(SessionCore::Output::kVideo);
+        core_.lastVideoUs = e.ptsUs;
+        core_.CountFrame(true);
+        core_.MarkDelivered();
+    }
+    if (shownSerial_ != e.serial) {
+        shownSerial_ = e.serial;
+        shownInSerial_ = 0;
+    }
+    ++shownInSerial_;
+    return true;
+}
+
+void VideoPipeline::SendStill() {
+    if (!deliver_ || core_.callbacks.picture == nullptr || !converter_.HasPicture()) return;
+    Bitmap still;
+    still.width = converter_.Width();
+    still.height = converter_.Height();
+    still.stride = converter_.Stride();
+    still.bits = converter_.Data();
+    if (core_.BeginDelivery(SessionCore::Output::kVideo, core_.Serial())) {
+        core_.callbacks.picture(still, core_.callbacks.pictureCtx);
+        core_.EndDelivery(SessionCore::Output::kVideo);
+    }
+}
+
+void VideoPipeline::PresentLoop() {
+    using std::chrono::milliseconds;
+    const bool untimed = core_.options.untimed;
+    FrameQueue::Entry e;
+    while (!core_.aborted) {
+        const int serial = core_.Serial();
+        if (core_.Paused()) {
+            // Stale pictures go; a seek while paused shows its first picture
+            // as the still.
+            while (core_.frames.Peek(&e, milliseconds(0)) && e.serial != serial) {
+                core_.frames.Pop();
+            }
+            if (shownSerial_ != serial && core_.frames.Peek(&e, milliseconds(0)) &&
+                e.frame != nullptr) {
+                if (deliver_ && converter_.Convert(e.frame)) {
+                    shownSerial_ = serial;
+                    shownInSerial_ = 0;
+                    core_.lastVideoUs = e.ptsUs;
+                    core_.MarkDelivered();
+                    core_.frames.Pop();
+                    core_.WantStill();
+                }
+            }
+            if (core_.TakeStillWanted()) SendStill();
+            core_.WaitWhilePaused(serial, milliseconds(sync::kMaxWaitSliceMs));
+            continue;
+        }
+        if (!core_.frames.Peek(&e, milliseconds(sync::kMaxWaitSliceMs))) continue;
+        if (e.serial != serial) {
+            core_.frames.Pop();
+            continue;
+        }
+        if (e.frame == nullptr) {
+            core_.videoEndedSerial = serial;
+            core_.frames.Pop();
+            // The sound, if any, has stopped driving the clock past its end.
+            core_.ClockUnlimit(SteadyNowUs());
+            continue;
+        }
+        if (untimed) {
+            Present(e);
+            core_.frames.Pop();
+            continue;
+        }
+        const std::int64_t now = SteadyNowUs();
+        const bool firstOfSerial = shownSerial_ != serial;
+        const bool audioClock = core_.hasAudio && core_.audioEndedSerial.load() != serial;
+        std::int64_t clock = 0;
+        if (!core_.ClockGet(now, &clock)) {
+            if (!audioClock) {
+                core_.ClockSet(serial, e.ptsUs, now, MediaClock::kNoLimit);
+            } else if (!firstOfSerial) {
+                // The sound has not started yet: hold the picture shown.
+                core_.WaitWhilePaused(serial, milliseconds(sync::kMaxWaitSliceMs / 4));
+                continue;
+            }
+            Present(e);  // the first picture shows at once
+            core_.frames.Pop();
+            continue;
+        }
+        const std::int64_t diff = e.ptsUs - clock;
+        if (diff > std::int64_t{sync::kMaxFrameEarlyMs} * 1000) {
+            // A timestamp jump: follow the picture when nothing else drives the clock.
+            if (!audioClock) core_.ClockSet(serial, e.ptsUs, now, MediaClock::kNoLimit);
+        } else if (diff > 1000) {
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                std::min<std::int64_t>(diff, std::int64_t{sync::kMaxWaitSliceMs} * 1000)));
+            continue;
+        } else if (diff < -std::int64_t{sync::kMaxFrameLateMs} * 1000 && !firstOfSerial &&
+                   core_.frames.Count() > 1) {
+            core_.CountFrame(false);
+            core_.frames.Pop();
+            continue;
+        }
+        Present(e);
+        core_.frames.Pop();
+    }
+}
+
+}  // namespace zavo

@@ -1,0 +1,362 @@
+// The engine on local files: what each kind of file delivers, the state
+// sequences of open, play, pause, seek and end, stills, colours, the sound
+// format, back-pressure, and files that are broken.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CPlayer.h"
+#include "MediaSamples.h"
+#include "PlayerProbe.h"
+#include "SessionCore.h"
+
+namespace zavo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::PlayerProbe;
+using test::Sample;
+using test::SamplePath;
+
+// Subsequence test: the recorded states contain `want` in this order.
+bool Contains(const std::vector<int>& seen, const std::vector<int>& want) {
+    std::size_t i = 0;
+    for (int s : seen) {
+        if (i < want.size() && s == want[i]) ++i;
+    }
+    return i == want.size();
+}
+
+std::string Show(const std::vector<int>& v) {
+    std::string s;
+    for (int x : v) s += std::to_string(x) + " ";
+    return s;
+}
+
+struct FileCase {
+    const char* name;
+    Sample sample;
+    bool video;
+    bool audio;
+    int durationMs;
+    AudioInfo info;  // expected sound format
+};
+
+class PlaysToTheEnd : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(PlaysToTheEnd, OpensPlaysAndEndsWithItsStreams) {
+    const FileCase& c = GetParam();
+    const std::string path = SamplePath(c.sample);
+    ASSERT_FALSE(path.empty()) << "ffmpeg could not make the sample";
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(/*untimed=*/true));
+    probe.Watch(player);
+    ASSERT_EQ(probe.Start(player, path), 1);
+    ASSERT_TRUE(probe.WaitState(player, kPlayerEnded, 30s)) << Show(probe.States());
+    probe.StopWatching();
+    EXPECT_TRUE(Contains(probe.States(), {kPlayerEnded})) << Show(probe.States());
+    EXPECT_EQ(probe.States().front() == kPlayerBuffering || probe.States().front() == kPlayerPlaying ||
+                  probe.States().front() == kPlayerEnded,
+              true)
+        << Show(probe.States());
+    EXPECT_NEAR(player.GetAllTime(), c.durationMs, 150);
+    EXPECT_EQ(player.GetCurTime(), player.GetAllTime());
+    const auto pictures = probe.Pictures();
+    if (c.video) {
+        ASSERT_EQ(probe.FormatOffers().size(), 1u);
+        EXPECT_EQ(probe.FormatOffers()[0], 843204434u);
+        // Every picture is delivered in untimed mode: 25 per second.
+        EXPECT_NEAR(static_cast<double>(pictures.size()), c.durationMs / 40.0, 3.0);
+        ASSERT_FALSE(pictures.empty());
+        EXPECT_EQ(pictures[0].width, 320);
+        EXPECT_EQ(pictures[0].height, 240);
+        EXPECT_GE(pictures[0].stride, 320 * 3);
+    } else {
+        EXPECT_TRUE(pictures.empty());
+    }
+    AudioInfo info;
+    EXPECT_EQ(player.GetAudioInfo(&info), c.audio ? 1 : 0);
+    EXPECT_EQ(info.bitsPerSample, c.info.bitsPerSample);
+    EXPECT_EQ(info.channels, c.info.channels);
+    EXPECT_EQ(info.sampleRate, c.info.sampleRate);
+    if (c.audio) {
+        const double expected = c.durationMs / 1000.0 * info.sampleRate * info.channels * 2;
+        EXPECT_NEAR(static_cast<double>(probe.AudioBytes()), expected, expected * 0.05);
+    } else {
+        EXPECT_EQ(probe.AudioBytes(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlaysToTheEnd,
+    ::testing::Values(FileCase{"mp4", Sample::kAvMp4, true, true, 3000, {16, 2, 44100}},
+                      FileCase{"ts", Sample::kAvTs, true, true, 3000, {16, 2, 44100}},
+                      FileCase{"audio_only", Sample::kAudioOnly, false, true, 2000, {16, 2, 48000}},
+                      FileCase{"mono", Sample::kMonoAudio, false, true, 1000, {16, 1, 22050}},
+                      FileCase{"surround_to_stereo", Sample::kSurround, false, true, 1000,
+                               {16, 2, 48000}},
+                      FileCase{"video_only", Sample::kVideoOnly, true, false, 2000, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    Sample sample;
+    bool missing;    // a path that names nothing
+    int finalState;  // where the engine settles
+};
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, SettlesInADefinedStateWithoutHanging) {
+    const BadCase& c = GetParam();
+    std::string path = c.missing ? "/nonexistent/zavo/film.mp4" : SamplePath(c.sample);
+    ASSERT_FALSE(path.empty());
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(true));
+    ASSERT_EQ(probe.Start(player, path), 1);
+    EXPECT_TRUE(probe.WaitState(player, c.finalState, 30s)) << "state " << player.GetState();
+    // It stays there: nothing keeps running or flips back.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(player.GetState(), c.finalState);
+    if (c.finalState == kPlayerNotOpen) {
+        EXPECT_TRUE(probe.Pictures().empty());
+        EXPECT_EQ(probe.AudioBytes(), 0);
+        EXPECT_EQ(player.GetAllTime(), 0);
+    } else {
+        EXPECT_FALSE(probe.Pictures().empty());  // what could be decoded was shown
+    }
+    player.Stop();
+    EXPECT_EQ(player.GetState(), kPlayerStopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadInput,
+    ::testing::Values(BadCase{"zero_bytes", Sample::kEmpty, false, kPlayerNotOpen},
+                      BadCase{"text_file", Sample::kText, false, kPlayerNotOpen},
+                      BadCase{"missing_file", Sample::kEmpty, true, kPlayerNotOpen},
+                      BadCase{"mp4_cut_before_its_index", Sample::kTruncatedMp4, false,
+                              kPlayerNotOpen},
+                      BadCase{"ts_cut_in_half", Sample::kTruncatedTs, false, kPlayerEnded},
+                      BadCase{"ts_with_garbage", Sample::kCorruptTs, false, kPlayerEnded}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerStateTest, BeforeAnyStartAndAfterStopAndEmptyAddress) {
+    CPlayer player;
+    EXPECT_EQ(player.GetState(), kPlayerNotOpen);
+    EXPECT_EQ(player.GetAllTime(), 0);
+    EXPECT_EQ(player.GetCurTime(), 0);
+    float speed = 0;
+    int loaded = 7, total = 7;
+    player.GetCacheInfo(&speed, &loaded, &total);
+    EXPECT_LT(speed, 0);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(total, 0);
+    EXPECT_EQ(player.Start("", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr),
+              0);
+    EXPECT_EQ(player.Pause(1), 0);
+    EXPECT_EQ(player.SeekTime(1000), 0);
+    player.Stop();
+    EXPECT_EQ(player.GetState(), kPlayerNotOpen);  // nothing was playing
+}
+
+// The timed run of the frame-counting clip: open, play, pause with a still,
+// seek while paused, resume, seek while playing, end.
+TEST(PlayerSequenceTest, PausePlaySeekAndEndInRealTime) {
+    const std::string path = SamplePath(Sample::kRamp);
+    ASSERT_FALSE(path.empty());
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(false));
+    probe.Watch(player);
+    ASSERT_EQ(probe.Start(player, path), 1);
+    ASSERT_TRUE(probe.WaitState(player, kPlayerPlaying, 10s));
+    ASSERT_TRUE(probe.WaitFor([&] { return player.GetCurTime() >= 500; }, 10s));
+
+    player.Pause(1);
+    EXPECT_EQ(player.GetState(), kPlayerPaused);
+    ASSERT_TRUE(probe.WaitFor([&] { return !probe.Stills().empty(); }, 5s));
+    const auto still = probe.Stills().back();
+    EXPECT_EQ(still.width, 64);
+    EXPECT_EQ(still.height, 48);
+    // The still is the picture on screen: the last one delivered.
+    EXPECT_NEAR(test::RampFrame(still.r), test::RampFrame(probe.Pictures().back().r), 1);
+    const std::size_t shown = probe.Pictures().size();
+    const int pausedAt = player.GetCurTime();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(probe.Pictures().size(), shown) << "pictures while paused";
+    EXPECT_EQ(player.GetCurTime(), pausedAt);
+
+    // Seeking while paused shows the new position as the still, not as a picture.
+    const std::size_t stills = probe.Stills().size();
+    player.SeekTime(4000);
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.Stills().size() > stills; }, 10s));
+    EXPECT_NEAR(test::RampFrame(probe.Stills().back().r), 100, 2);
+    EXPECT_EQ(probe.Pictures().size(), shown);
+    EXPECT_EQ(player.GetState(), kPlayerPaused);
+    EXPECT_NEAR(player.GetCurTime(), 4000, 80);
+
+    player.Pause(0);
+    ASSERT_TRUE(probe.WaitState(player, kPlayerPlaying, 10s));
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.Pictures().size() > shown; }, 5s));
+    EXPECT_GE(test::RampFrame(probe.Pictures()[shown].r), 99);
+
+    // A seek back while playing: nothing from before the seek after it returns.
+    ASSERT_TRUE(probe.WaitFor([&] { return player.GetCurTime() >= 4400; }, 10s));
+    player.SeekTime(1000);
+    probe.Mark();
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.AnythingAfterMark(); }, 10s));
+    for (const auto& p : probe.Pictures()) {
+        if (p.afterMark) {
+            EXPECT_LT(test::RampFrame(p.r), 60) << "a picture from before the seek";
+        }
+    }
+    ASSERT_TRUE(probe.WaitState(player, kPlayerEnded, 20s));
+    probe.StopWatching();
+    EXPECT_TRUE(Contains(probe.States(), {kPlayerBuffering, kPlayerPlaying, kPlayerPaused,
+                                          kPlayerPlaying, kPlayerEnded}))
+        << Show(probe.States());
+    const auto stats = [&] {
+        PlaybackStats s;
+        player.GetStats(&s);
+        return s;
+    }();
+    EXPECT_GT(stats.framesShown, 100);
+}
+
+TEST(PlayerStopTest, NothingIsDeliveredAfterStopReturns) {
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(false));
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kRamp)), 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.Pictures().size() > 3; }, 10s));
+    player.Stop();
+    probe.Mark();
+    EXPECT_EQ(player.GetState(), kPlayerStopped);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(probe.AnythingAfterMark());
+    // A new start after a stop plays from the beginning again.
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kRamp)), 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.AnythingAfterMark(); }, 10s));
+    for (const auto& p : probe.Pictures()) {
+        if (p.afterMark) {
+            EXPECT_LT(test::RampFrame(p.r), 20);
+            break;
+        }
+    }
+}
+
+TEST(PlayerStopTest, SeekAndStopFromInsideTheVideoCallback) {
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(false));
+    std::atomic<int> calls{0};
+    probe.onVideo = [&] {
+        // The playback window seeks to the resume position from its first picture.
+        if (calls.fetch_add(1) == 0) player.SeekTime(3000);
+    };
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kRamp)), 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.Pictures().size() >= 5; }, 10s));
+    const auto pictures = probe.Pictures();
+    EXPECT_GE(test::RampFrame(pictures[1].r), 73);
+    player.Stop();
+    EXPECT_EQ(player.GetState(), kPlayerStopped);
+}
+
+TEST(PlayerPauseTest, StartHeldPausedDeliversNoPictureUntilResumed) {
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(false));
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kRamp)), 1);
+    player.Pause(1);
+    EXPECT_EQ(player.GetState(), kPlayerPaused);
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(player.GetState(), kPlayerPaused);
+    EXPECT_TRUE(probe.Pictures().empty());
+    EXPECT_EQ(probe.AudioBytes(), 0);
+    player.Pause(0);
+    ASSERT_TRUE(probe.WaitState(player, kPlayerPlaying, 10s));
+    ASSERT_TRUE(probe.WaitFor([&] { return !probe.Pictures().empty(); }, 5s));
+    EXPECT_LT(test::RampFrame(probe.Pictures()[0].r), 5);
+}
+
+TEST(PlayerBackPressureTest, ABlockedSoundCallbackHoldsDecodingAndReading) {
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(false));
+    probe.CloseAudioGate();
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kRamp)), 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return player.GetCacheTime() > 0; }, 10s));
+    std::this_thread::sleep_for(500ms);
+    // The first picture shows, then the clock waits for the sound that is held.
+    EXPECT_LE(probe.Pictures().size(), 2u);
+    EXPECT_EQ(probe.AudioCalls(), 0);
+    // The reader stops at its queue limit instead of reading the whole file.
+    EXPECT_LE(player.GetCacheTime() - player.GetCurTime(), 3000);
+    probe.OpenAudioGate();
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.Pictures().size() > 10; }, 10s));
+    EXPECT_GT(probe.AudioCalls(), 0);
+}
+
+TEST(PlayerColorTest, BrightnessContrastAndSaturationApplyToFollowingPictures) {
+    struct ColorCase {
+        int brightness, contrast, saturation;
+    };
+    const ColorCase cases[] = {{0, 0, 0}, {60, 0, 0}, {-60, 0, 0}, {0, 0, -99}, {0, 80, 0}};
+    std::vector<PlayerProbe::Picture> firsts;
+    for (const ColorCase& c : cases) {
+        CPlayer player;
+        PlayerProbe probe;
+        player.SetOptions(probe.Options(true));
+        player.SetColor(c.brightness, c.contrast, c.saturation);
+        ASSERT_EQ(probe.Start(player, SamplePath(Sample::kFlat)), 1);
+        ASSERT_TRUE(probe.WaitState(player, kPlayerEnded, 20s));
+        ASSERT_FALSE(probe.Pictures().empty());
+        firsts.push_back(probe.Pictures()[0]);
+    }
+    const auto& plain = firsts[0];
+    EXPECT_NEAR(plain.r, 48, 4);
+    EXPECT_NEAR(plain.g, 96, 4);
+    EXPECT_NEAR(plain.b, 192, 4);
+    auto sum = [](const PlayerProbe::Picture& p) { return p.r + p.g + p.b; };
+    EXPECT_GT(sum(firsts[1]), sum(plain) + 60);  // brighter
+    EXPECT_LT(sum(firsts[2]), sum(plain) - 60);  // darker
+    // No saturation: grey.
+    EXPECT_NEAR(firsts[3].r, firsts[3].b, 6);
+    EXPECT_NEAR(firsts[3].g, firsts[3].b, 6);
+    // More contrast spreads the channels apart.
+    EXPECT_GT(firsts[4].b - firsts[4].r, plain.b - plain.r);
+}
+
+TEST(PlayerColorTest, ChangingColoursWhilePlayingReachesTheNextPictures) {
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(false));
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kFlat)), 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.Pictures().size() >= 2; }, 10s));
+    player.SetColor(0, 0, -99);
+    probe.Mark();
+    ASSERT_TRUE(probe.WaitState(player, kPlayerEnded, 10s));
+    const auto pictures = probe.Pictures();
+    ASSERT_GE(pictures.size(), 5u);
+    EXPECT_GT(pictures[0].b - pictures[0].r, 100);
+    EXPECT_NEAR(pictures.back().b, pictures.back().r, 6);
+}
+
+TEST(PlayerFormatTest, AClientThatWantsNoPicturesGetsSoundOnly) {
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(true));
+    probe.SetFormatAnswer(4294967295u);
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kAvMp4)), 1);
+    ASSERT_TRUE(probe.WaitState(player, kPlayerEnded, 20s));
+    EXPECT_EQ(probe.FormatOffers().size(), 1u);
+    EXPECT_TRUE(probe.Pictures().empty());
+    EXPECT_GT(probe.AudioBytes(), 0);
+}
+
+}  // namespace
+}  // namespace zavo
