@@ -1,0 +1,109 @@
+#include "InstallerDownload.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "CMorvaneHttp.h"
+#include "DebugLog.h"
+#include "Folders.h"
+#include "InstallerSignature.h"
+#include "PrivateFolder.h"
+#include "ServiceSettings.h"
+#include "TextCoding.h"
+
+namespace zavo {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+constexpr char kSignatureSuffix[] = ".sig";
+
+enum class Fetch { kDone, kFailed, kAborted };
+
+// One GET through the download component into path, replacing what was there.
+Fetch FetchInto(const std::string& url, const std::string& path, std::atomic<double>* progress,
+                const std::atomic<bool>* abort) {
+    CMorvaneHttp http;
+    http.SendData("GET", url.c_str(), "", "", "", "", "");
+    while (http.GetState() > 0) {
+        if (abort && abort->load()) return Fetch::kAborted;
+        if (progress) progress->store(http.GetDownProgress());
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    if (http.GetState() < 0) return Fetch::kFailed;
+    if (progress) progress->store(1.0);
+    ::unlink(path.c_str());
+    http.SaveData(path.c_str());
+    return Fetch::kDone;
+}
+
+// The signature file's text, read without following a link and only up to
+// the longest valid length plus one byte, so an oversized answer is refused.
+std::string ReadSignatureText(const std::string& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[kSignatureTextLimit + 1];
+    size_t used = 0;
+    while (used < sizeof buffer) {
+        const ssize_t n = ::read(fd, buffer + used, sizeof buffer - used);
+        if (n <= 0) break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.assign(buffer, used);
+    return text;
+}
+
+}  // namespace
+
+std::string InstallerFileName(const char* url) {
+    std::string name = UrlFileName(url);
+    if (name == "." || name == "..") name.clear();
+    return name;
+}
+
+InstallerDownloadConfig DefaultInstallerDownloadConfig() {
+    return InstallerDownloadConfig{std::string(GetTempFolder()) + "/update", Settings().updatePublicKey};
+}
+
+InstallerDownload::Outcome InstallerDownload::DownloadInstaller(const char* url, std::atomic<double>* progress,
+                                                                const std::atomic<bool>* abort) {
+    installer_.reset();
+    target_.clear();
+    const std::string name = InstallerFileName(url);
+    if (name.empty() || !MakePrivateFolder(config_.folder)) {
+        DebugLog("updater: no private download folder or no file name in %s", url ? url : "");
+        return Outcome::kFailed;
+    }
+    target_ = config_.folder + "/" + name;
+    const std::string signaturePath = target_ + kSignatureSuffix;
+
+    Fetch fetched = FetchInto(url, target_, progress, abort);
+    if (fetched != Fetch::kDone) {
+        ::unlink(target_.c_str());
+        return fetched == Fetch::kAborted ? Outcome::kAborted : Outcome::kFailed;
+    }
+    fetched = FetchInto(std::string(url) + kSignatureSuffix, signaturePath, nullptr, abort);
+    const std::string signature = fetched == Fetch::kDone ? ReadSignatureText(signaturePath) : std::string();
+    ::unlink(signaturePath.c_str());
+    if (fetched == Fetch::kAborted) {
+        ::unlink(target_.c_str());
+        return Outcome::kAborted;
+    }
+
+    auto installer = std::make_unique<VerifiedInstaller>();
+    const VerifiedInstaller::Result result = installer->Verify(target_, signature, config_.publicKeyHex);
+    if (result != VerifiedInstaller::Result::kVerified) {
+        DebugLog("updater: %s failed verification (%d)", target_.c_str(), static_cast<int>(result));
+        ::unlink(target_.c_str());
+        return Outcome::kFailed;
+    }
+    installer_ = std::move(installer);
+    return Outcome::kVerified;
+}
+
+}  // namespace zavo
