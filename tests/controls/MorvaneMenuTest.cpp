@@ -1,0 +1,105 @@
+// CMorvaneMenu: item records, sizes and the look of its items.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "CMorvaneMenu.h"
+#include "WindowTestKit.h"
+
+namespace tk = zavo::testkit;
+
+namespace {
+
+const QColor kTextNormal(130, 124, 158), kTextSelected(255, 255, 255);
+const QColor kBackNormal(247, 246, 252), kBackSelected(108, 80, 217), kSeparator(0, 0, 255);
+
+class MorvaneMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        menu.AppendItem("刷新", 111);
+        menu.AppendSeparator();
+        menu.AppendItem("系统设置", 222);
+        menu.SetColors(kTextNormal, kTextSelected, kBackNormal, kBackSelected, kSeparator);
+        menu.MakeOwnerDrawn();
+    }
+    QImage Draw(const MorvaneMenuItem& item, bool selected, int height = 22) {
+        QImage image(100, height, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        menu.DrawItem(p, image.rect(), item, selected);
+        return image;
+    }
+    static int CountColour(const QImage& image, const QColor& colour, int tolerance = 40) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (tk::ColorDistance(image.pixelColor(x, y), colour) <= tolerance) ++n;
+        return n;
+    }
+    CMorvaneMenu menu;
+};
+
+TEST_F(MorvaneMenuTest, RecordsHoldTextsAndCommandIdsIntoSubMenus) {
+    QMenu source;
+    source.addAction("a")->setData(1);
+    QMenu* sub = source.addMenu("sub");
+    sub->addAction("b")->setData(2);
+    source.addSeparator();
+    menu.MakeOwnerDrawn(&source);
+    const QList<QAction*> actions = source.actions();
+    ASSERT_NE(menu.ItemOf(actions[0]), nullptr);
+    EXPECT_EQ(menu.ItemOf(actions[0])->text, "a");
+    EXPECT_EQ(menu.ItemOf(actions[0])->commandId, 1);
+    EXPECT_EQ(menu.ItemOf(sub->actions()[0])->commandId, 2);
+    EXPECT_EQ(menu.ItemOf(actions[2])->commandId, -1) << "separators carry -1";
+}
+
+TEST_F(MorvaneMenuTest, ItemsAre100By22AndSeparatorsOnePixel) {
+    menu.ensurePolished();
+    menu.adjustSize();
+    const QList<QAction*> actions = menu.actions();
+    EXPECT_EQ(menu.actionGeometry(actions[0]).size(), QSize(100, 22));
+    EXPECT_EQ(menu.actionGeometry(actions[1]).height(), 1);
+    EXPECT_EQ(menu.actionGeometry(actions[2]).top(), 23) << "no frame or margin between items";
+    EXPECT_EQ(menu.sizeHint(), QSize(100, 45));
+}
+
+TEST_F(MorvaneMenuTest, ItemsUseTheirNormalOrSelectedColoursWithCentredText) {
+    const MorvaneMenuItem* item = menu.ItemOf(menu.actions()[0]);
+    ASSERT_NE(item, nullptr);
+    const QImage normal = Draw(*item, false);
+    EXPECT_EQ(normal.pixelColor(1, 1), kBackNormal);
+    EXPECT_GT(CountColour(normal, kTextNormal), 10);
+    // The text sits in the middle: the outer fifths hold no text pixels.
+    EXPECT_EQ(CountColour(normal.copy(0, 0, 20, 22), kTextNormal), 0);
+    EXPECT_EQ(CountColour(normal.copy(80, 0, 20, 22), kTextNormal), 0);
+    const QImage selected = Draw(*item, true);
+    EXPECT_EQ(selected.pixelColor(1, 1), kBackSelected);
+    EXPECT_GT(CountColour(selected, kTextSelected), 10);
+}
+
+TEST_F(MorvaneMenuTest, SeparatorsAreOneLineInTheSeparatorColour) {
+    const MorvaneMenuItem* separator = menu.ItemOf(menu.actions()[1]);
+    QImage line = Draw(*separator, false, 1);
+    EXPECT_EQ(line.pixelColor(0, 0), kSeparator);
+    EXPECT_EQ(line.pixelColor(99, 0), kSeparator);
+    menu.SetIcons(true);
+    line = Draw(*separator, false, 1);
+    EXPECT_EQ(line.pixelColor(10, 0), kBackNormal) << "the icon column keeps the background";
+    EXPECT_EQ(line.pixelColor(30, 0), kSeparator);
+}
+
+TEST_F(MorvaneMenuTest, WithIconsTheSelectorChoosesTheIconAndTextMovesRight) {
+    QImage red(25, 22, QImage::Format_ARGB32), green(25, 22, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    green.fill(Qt::green);
+    menu.SetIcons(true);
+    menu.SetItemIcons(222, red, green);
+    const MorvaneMenuItem* item = menu.ItemOf(menu.actions()[2]);
+    EXPECT_EQ(Draw(*item, false).pixelColor(12, 11), QColor(Qt::red));
+    menu.SetItemIconSelector(1, 222);
+    EXPECT_EQ(Draw(*item, false).pixelColor(12, 11), QColor(Qt::green));
+    EXPECT_EQ(menu.ItemOf(menu.actions()[0])->iconSelector, 0) << "other ids keep theirs";
+}
+
+}  // namespace
