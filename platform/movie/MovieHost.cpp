@@ -1,6 +1,5 @@
 #include "MovieHost.h"
 
-#include <QCoreApplication>
 #include <QVBoxLayout>
 
 #include "InvokeRequest.h"
@@ -11,7 +10,7 @@ namespace zavo {
 
 MovieHost::MovieHost(QWidget* parent, const QString& moduleFolder)
     : QWidget(parent),
-      moduleFolder_(moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder) {
+      moduleFolder_(moduleFolder.isEmpty() ? BridgeOriginPolicy::ProgramFolder() : moduleFolder) {
     view_ = new WebView(
         BridgeOriginPolicy(QString::fromStdString(Settings().portalHost), moduleFolder_), this);
     auto* layout = new QVBoxLayout(this);

@@ -21,7 +21,8 @@ public:
     using ResultHandler = std::function<void(bool ok, const QString& resultXml)>;
 
     // moduleFolder resolves relative movie names and is the folder whose
-    // files count as our own movies (the program's folder when empty).
+    // files count as our own movies (the program's folder when empty,
+    // BridgeOriginPolicy::ProgramFolder).
     explicit MovieHost(QWidget* parent = nullptr, const QString& moduleFolder = QString());
 
     // Loads a movie by path or address; the layer is kept for the caller's

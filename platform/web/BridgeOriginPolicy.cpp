@@ -17,10 +17,14 @@ BridgeOriginPolicy::BridgeOriginPolicy(const QString& portalHost, const QString&
     }
 }
 
+QString BridgeOriginPolicy::ProgramFolder() {
+    const QByteArray overridden = qgetenv("ZAVO_MODULE_DIR");
+    if (!overridden.isEmpty()) return QString::fromLocal8Bit(overridden);
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
 BridgeOriginPolicy BridgeOriginPolicy::FromSettings() {
-    const QString root =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return BridgeOriginPolicy(QString::fromStdString(Settings().portalHost), root);
+    return BridgeOriginPolicy(QString::fromStdString(Settings().portalHost), ProgramFolder());
 }
 
 bool BridgeOriginPolicy::ParseHost(const QString& hostAndPort, Origin* origin) {

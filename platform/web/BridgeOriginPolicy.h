@@ -16,6 +16,9 @@ public:
 
     // The portal host of the service settings and the program's folder.
     static BridgeOriginPolicy FromSettings();
+    // The program's folder: env ZAVO_MODULE_DIR when set (tests, the build
+    // tree), else the folder of the executable.
+    static QString ProgramFolder();
 
     // Adds one more trusted http origin (scheme, host and port of url), such as
     // the ad vendor's movie that the program itself chose to load.

@@ -67,7 +67,8 @@ void WebBridge::DocumentChanged(const QUrl& url) {
     }
 }
 
-void WebBridge::HostNavigationStarted() {
+void WebBridge::HostNavigationStarted(const QUrl& from) {
+    if (from.isEmpty() || policy_.IsTrusted(from)) return;
     hostNavigationPending_ = true;
     token_.clear();
 }

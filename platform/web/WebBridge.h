@@ -51,10 +51,11 @@ public:
     // untrusted document) revokes the tokens handed to earlier documents.
     void DocumentChanged(const QUrl& url);
 
-    // The host itself started a navigation: until that load finishes, a
-    // document asking to attach is told to wait, since the view may already
-    // report the new address while the old document still runs.
-    void HostNavigationStarted();
+    // The host itself started a navigation away from `from`. When `from` is
+    // an untrusted document, a document asking to attach is told to wait
+    // until that load finishes: the view may already report the new address
+    // while the old document still runs.
+    void HostNavigationStarted(const QUrl& from);
     void HostNavigationFinished();
 
     // Converts one argument as the page's value arrives (already converted by

@@ -166,7 +166,7 @@ bool WebView::Navigate(const QString& address) {
         emit navigationRefused(url);
         return false;
     }
-    bridge_->HostNavigationStarted();
+    bridge_->HostNavigationStarted(hasDocument_ ? Url() : QUrl());
     page_->load(url);
     return true;
 }

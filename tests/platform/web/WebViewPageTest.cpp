@@ -84,8 +84,10 @@ TEST_F(PageTest, HostNavigationToOtherSchemesIsRefused) {
 
 TEST_F(PageTest, PageNavigationToOtherSchemesIsRefused) {
     ASSERT_TRUE(Load("/scheme.html", R"(<html><body><script>
-      setTimeout(function () { location.href = 'https://127.0.0.1:9/elsewhere'; }, 0);
-      setTimeout(function () { window.external.report('still-here'); }, 300);
+      window.addEventListener('load', function () {
+        setTimeout(function () { location.href = 'https://127.0.0.1:9/elsewhere'; }, 20);
+        setTimeout(function () { window.external.report('still-here'); }, 300);
+      });
     </script></body></html>)"));
     ASSERT_TRUE(WaitForReports(1));
     EXPECT_EQ(reports_[0], "still-here");

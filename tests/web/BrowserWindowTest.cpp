@@ -1,0 +1,163 @@
+// The browser windows: the library browser's close band and picture, the
+// counter page's refusals, and the page input the base swallows.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CExplorer1.h"
+#include "CExplorer_count.h"
+#include "CPictureButton.h"
+#include "LocalPageServer.h"
+#include "WebMessages.h"
+#include "WebTestUtil.h"
+#include "WindowTestKit.h"
+
+namespace {
+
+using zavo::test::WaitUntil;
+
+// A parent window that records the messages its children send it.
+class RecordingParent : public zavo::Window {
+public:
+    RecordingParent() : Window(nullptr, Kind::TopLevel) {
+        On(UM_EXPLORER_CLOSE, [this](zavo::WParam w, zavo::LParam l) { closes.push_back({w, l}); });
+    }
+    std::vector<std::pair<zavo::WParam, zavo::LParam>> closes;
+};
+
+// A page that reports every press it sees through window.external.
+const char kPressPage[] = R"(<html><body style="margin:0;height:100%"><script>
+  document.addEventListener('mousedown', function (e) {
+    window.external.report(e.button + '@' + e.clientX + ',' + e.clientY);
+  });
+</script></body></html>)";
+
+class ExplorerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new zavo::test::LocalPageServer();
+        server_->SetPage("/acRec", kPressPage);
+    }
+    static void TearDownTestSuite() { delete server_; }
+    void SetUp() override {
+        parent_ = std::make_unique<RecordingParent>();
+        parent_->MoveWindow(0, 0, 500, 400);
+        explorer_ = new CExplorer1(parent_.get());
+        explorer_->View()->OriginPolicy().TrustOrigin(QUrl(server_->Url("/")));
+        explorer_->AddExternalMethod("report", {zavo::BridgeArgKind::Text},
+                                     [this](const std::vector<zavo::BridgeArgument>& a) { reports_.push_back(a[0].wide); });
+        explorer_->MoveWindow(10, 10, 300, 200);
+        parent_->ShowWindow(true);
+    }
+    void TearDown() override { parent_.reset(); }
+
+    // Loads the press page and makes sure the engine takes input.
+    void LoadPressPage() {
+        ASSERT_TRUE(explorer_->Navigate(server_->Url("/acRec")));
+        ASSERT_TRUE(WaitUntil([&] { return explorer_->View()->RenderWidget() != nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            zavo::testkit::Click(Target(), QPoint(5, 150));
+            return WaitUntil([&] { return !reports_.empty(); }, 100);
+        }));
+        zavo::test::Pump(100);
+        reports_.clear();
+        parent_->closes.clear();
+    }
+    QWidget* Target() const { return explorer_->View()->RenderWidget(); }
+
+    static zavo::test::LocalPageServer* server_;
+    std::unique_ptr<RecordingParent> parent_;
+    CExplorer1* explorer_ = nullptr;
+    std::vector<QString> reports_;
+};
+zavo::test::LocalPageServer* ExplorerTest::server_ = nullptr;
+
+struct BandCase {
+    int fromRight;
+    int y;
+    bool closes;
+};
+
+TEST(CExplorer1Band, EdgesAreIncluded) {
+    const BandCase cases[] = {
+        {40, 20, true},  {60, 20, false}, {53, 17, true},  {29, 37, true},  {54, 20, false},
+        {28, 20, false}, {40, 16, false}, {40, 38, false}, {53, 37, true},  {29, 17, true},
+    };
+    for (const BandCase& c : cases) {
+        EXPECT_EQ(CExplorer1::InCloseBand(300 - c.fromRight, c.y, 300), c.closes)
+            << c.fromRight << " from the right, y " << c.y;
+    }
+}
+
+TEST_F(ExplorerTest, PressInTheCloseBandAsksTheParentToClose) {
+    LoadPressPage();
+    // 40 left of the right edge, 20 from the top: the band; 60 left: not.
+    zavo::testkit::MousePress(Target(), QPoint(300 - 40, 20));
+    zavo::testkit::MouseRelease(Target(), QPoint(300 - 40, 20));
+    zavo::testkit::MousePress(Target(), QPoint(300 - 60, 20));
+    zavo::testkit::MouseRelease(Target(), QPoint(300 - 60, 20));
+    ASSERT_TRUE(WaitUntil([&] { return reports_.size() >= 2; }));
+    ASSERT_EQ(parent_->closes.size(), 1u);
+    EXPECT_EQ(parent_->closes[0], (std::pair<zavo::WParam, zavo::LParam>{0, 0}));
+    // Both presses reach the page: the band press is processed normally too.
+    EXPECT_EQ(reports_, (std::vector<QString>{"0@260,20", "0@240,20"}));
+}
+
+TEST_F(ExplorerTest, RightButtonNeverReachesThePage) {
+    LoadPressPage();
+    zavo::testkit::MousePress(Target(), QPoint(100, 100), Qt::RightButton);
+    zavo::testkit::MouseRelease(Target(), QPoint(100, 100), Qt::RightButton);
+    zavo::testkit::MousePress(Target(), QPoint(300 - 40, 20), Qt::RightButton);
+    zavo::testkit::MousePress(Target(), QPoint(120, 100));
+    ASSERT_TRUE(WaitUntil([&] { return !reports_.empty(); }));
+    zavo::test::Pump(100);
+    EXPECT_EQ(reports_, std::vector<QString>{"0@120,100"});
+    EXPECT_TRUE(parent_->closes.empty());
+}
+
+TEST_F(ExplorerTest, ClosePictureSitsOverTheBandAndFollowsTheEdge) {
+    explorer_->CreateCloseButton();
+    CPictureButton* close = explorer_->CloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_EQ(close->geometry(), QRect(300 - 53, 16, 24, 19));
+    EXPECT_FALSE(close->StateImage(false, false).isNull());
+    explorer_->MoveWindow(10, 10, 400, 200);
+    ASSERT_TRUE(WaitUntil([&] { return close->geometry().x() == 400 - 53; }));
+    EXPECT_EQ(close->geometry(), QRect(400 - 53, 16, 24, 19));
+    EXPECT_TRUE(close->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(CExplorerCount, RefusesEveryNewWindowAndRecordsCallErrors) {
+    zavo::test::LocalPageServer server;
+    server.SetPage("/count.html", R"(<html><body><script>
+      var seen = [];
+      function Online(hour) { seen.push('Online:' + hour); return seen.length; }
+      function Seen() { return seen.join(';'); }
+      var w = window.open('/popup.html');
+      alert('quiet');
+    </script></body></html>)");
+    auto parent = std::make_unique<RecordingParent>();
+    auto* count = new CExplorer_count(parent.get());
+    count->View()->OriginPolicy().TrustOrigin(QUrl(server.Url("/")));
+    EXPECT_EQ(count->ControlId(), 1056);
+    count->MoveWindow(0, 0, 0, 0);
+    parent->ShowWindow(true);
+
+    // Before any document, a call records the missing document.
+    EXPECT_FALSE(count->CallCounterFunction("Online", "9"));
+    EXPECT_EQ(count->LastError(), "JSCall Error:\nCannot GetScript");
+
+    bool loaded = false;
+    QObject::connect(count->View(), &zavo::WebView::loadFinished, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(count->Navigate(server.Url("/count.html")));
+    ASSERT_TRUE(WaitUntil([&] { return loaded; }));
+    EXPECT_EQ(server.RequestsFor("/popup.html"), 0);
+
+    EXPECT_TRUE(count->CallCounterFunction("Online", QString::fromUtf8(" 9")));
+    EXPECT_TRUE(count->CallCounterFunction("NoSuchFunction", "x"));
+    ASSERT_TRUE(WaitUntil([&] { return !count->LastError().contains("GetScript"); }));
+    EXPECT_EQ(count->LastError(), "JSCall Error:\nUnknown name.");
+}
+
+}  // namespace
