@@ -160,4 +160,52 @@ TEST(CExplorerCount, RefusesEveryNewWindowAndRecordsCallErrors) {
     EXPECT_EQ(count->LastError(), "JSCall Error:\nUnknown name.");
 }
 
+// A page window that swallows Esc and Enter key presses, as the portal's
+// page windows do.
+class KeyFilteringWindow : public zavo::BrowserWindow {
+public:
+    explicit KeyFilteringWindow(QWidget* parent) : BrowserWindow(parent, 0) {}
+    std::vector<int> seenKeys;
+
+protected:
+    bool PreTranslatePageInput(unsigned message, zavo::WParam w, zavo::LParam l) override {
+        if (message != zavo::WM_KEYDOWN) return BrowserWindow::PreTranslatePageInput(message, w, l);
+        seenKeys.push_back(static_cast<int>(w));
+        return w == zavo::VK_ESCAPE || w == zavo::VK_RETURN;
+    }
+};
+
+TEST(BrowserWindowKeys, PageKeysArriveAsVirtualKeysAndCanBeSwallowed) {
+    zavo::test::LocalPageServer server;
+    server.SetPage("/keys.html", R"(<html><body><input id="box" autofocus><script>
+      document.addEventListener('keydown', function (e) { window.external.report(e.key); });
+    </script></body></html>)");
+    auto parent = std::make_unique<RecordingParent>();
+    parent->MoveWindow(0, 0, 300, 200);
+    auto* page = new KeyFilteringWindow(parent.get());
+    page->View()->OriginPolicy().TrustOrigin(QUrl(server.Url("/")));
+    std::vector<QString> reports;
+    page->AddExternalMethod("report", {zavo::BridgeArgKind::Text},
+                            [&](const std::vector<zavo::BridgeArgument>& a) { reports.push_back(a[0].wide); });
+    page->MoveWindow(0, 0, 300, 200);
+    parent->ShowWindow(true);
+    ASSERT_TRUE(page->Navigate(server.Url("/keys.html")));
+    ASSERT_TRUE(WaitUntil([&] { return page->View()->RenderWidget() != nullptr; }));
+    QWidget* target = page->View()->RenderWidget();
+    ASSERT_TRUE(WaitUntil([&] {
+        zavo::testkit::KeyPress(target, Qt::Key_B);
+        return WaitUntil([&] { return !reports.empty(); }, 100);
+    }));
+    zavo::test::Pump(100);
+    reports.clear();
+    page->seenKeys.clear();
+    zavo::testkit::KeyPress(target, Qt::Key_Escape);
+    zavo::testkit::KeyPress(target, Qt::Key_Return);
+    zavo::testkit::KeyPress(target, Qt::Key_A);
+    ASSERT_TRUE(WaitUntil([&] { return !reports.empty(); }));
+    zavo::test::Pump(100);
+    EXPECT_EQ(reports, std::vector<QString>{"a"});
+    EXPECT_EQ(page->seenKeys, (std::vector<int>{zavo::VK_ESCAPE, zavo::VK_RETURN, 'A'}));
+}
+
 }  // namespace
