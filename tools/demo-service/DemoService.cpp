@@ -1,7 +1,9 @@
 #include "DemoService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -35,13 +37,22 @@ std::string Keyword(std::string text) {
     return text;
 }
 
+// Like the library's default but without SO_REUSEPORT, so a second service
+// on the same ports fails to start instead of sharing them.
+void ExclusiveAddress(int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
 const char* const kRoleNames[] = {"client API", "portal", "events collector", "analytics gateway",
                                   "advertising", "content"};
 
 }  // namespace
 
 DemoService::DemoService(DemoOptions options)
-    : options_(std::move(options)), media_(options_.dataDir), live_(options_.maxLiveConnections) {}
+    : options_(std::move(options)),
+      media_(options_.mediaDir.empty() ? options_.dataDir + "/media" : options_.mediaDir),
+      live_(options_.maxLiveConnections) {}
 
 DemoService::~DemoService() { Stop(); }
 
@@ -123,6 +134,7 @@ bool DemoService::Start(std::string* error) {
         // Live connections hold a thread each for as long as they stream.
         int threads = role == kMedia ? options_.maxLiveConnections + 8 : 8;
         server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+        server->set_socket_options(ExclusiveAddress);
         if (std::getenv("ZAVO_DEBUG")) {
             server->set_logger([role](const httplib::Request& req, const httplib::Response& res) {
                 std::fprintf(stderr, "demo-service %s: %s %s -> %d\n", kRoleNames[role], req.method.c_str(),
@@ -182,6 +194,12 @@ bool DemoService::Start(std::string* error) {
     for (auto& server : servers_) {
         httplib::Server* s = server.get();
         threads_.emplace_back([s] { s->listen_after_bind(); });
+    }
+    // A server that is stopped before its loop runs would never see the stop.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (auto& server : servers_) {
+        while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     started_ = true;
     if (!WriteSettings(error)) {
@@ -363,14 +381,28 @@ void DemoService::RouteStatistics(httplib::Server& events, httplib::Server& anal
     });
     analytics.Post("/man/api", [this](const httplib::Request& req, httplib::Response& res,
                                       const httplib::ContentReader& reader) {
-        std::string body;
-        reader([&body](const char* data, size_t length) {
-            body.append(data, length);
-            return true;
-        });
+        std::vector<StatsReceiver::Part> parts;
+        bool parsed = false;
+        if (req.is_multipart_form_data()) {
+            parsed = reader(
+                [&parts](const httplib::MultipartFormData& header) {
+                    parts.push_back({header.name, header.content_type, ""});
+                    return true;
+                },
+                [&parts](const char* data, size_t length) {
+                    if (!parts.empty()) parts.back().content.append(data, length);
+                    return true;
+                });
+        } else {
+            std::string body;
+            reader([&body](const char* data, size_t length) {
+                body.append(data, length);
+                return true;
+            });
+        }
         std::string ak = req.has_param("ak") ? req.get_param_value("ak") : "";
         std::string sig = req.has_param("s") ? req.get_param_value("s") : "";
-        std::string verdict = stats_->Analytics(ak, sig, req.get_header_value("Content-Type"), body);
+        std::string verdict = stats_->Analytics(ak, sig, req.get_header_value("Content-Type"), parsed, parts);
         if (verdict != "ok") res.status = 403;
         res.set_content(verdict + "\n", kText);
     });

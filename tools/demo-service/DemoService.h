@@ -32,7 +32,8 @@ class Server;
 namespace zavo::demo {
 
 struct DemoOptions {
-    std::string dataDir;                 // media, keys, logs and client.settings
+    std::string dataDir;                 // keys, logs and client.settings
+    std::string mediaDir;                // generated media; empty: <dataDir>/media
     std::string address = "127.0.0.2";  // every server listens here
     // API +0, portal +1, events +2, analytics +3, ads +4, media +5, time
     // server (UDP) +23; 0 gives every server a free port.

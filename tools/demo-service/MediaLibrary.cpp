@@ -46,7 +46,7 @@ bool MakeFile(const std::string& target, std::vector<std::string> args, const st
 
 }  // namespace
 
-MediaLibrary::MediaLibrary(const std::string& dataDir) : dir_(dataDir + "/media") {}
+MediaLibrary::MediaLibrary(std::string folder) : dir_(std::move(folder)) {}
 
 std::string MediaLibrary::LiveClip(int clip) const {
     return dir_ + "/live" + Two(((clip % kLiveClips) + kLiveClips) % kLiveClips) + ".ts";

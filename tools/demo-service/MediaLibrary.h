@@ -11,8 +11,8 @@ namespace zavo::demo {
 
 class MediaLibrary {
 public:
-    // Files live in <dataDir>/media.
-    explicit MediaLibrary(const std::string& dataDir);
+    // Files live in folder (created when missing).
+    explicit MediaLibrary(std::string folder);
 
     // Makes every missing file; true when all exist afterwards. Takes a few
     // seconds the first time, nothing later.

@@ -31,33 +31,18 @@ std::string StatsReceiver::Signature(const std::string& appKey, const std::strin
     return Sha1HexUpper(secret + h + secret);
 }
 
-bool StatsReceiver::RawPart(const std::string& body, const std::string& boundary, std::string* text) {
-    const std::string head = "--" + boundary + "\r\n" +
-                             "Content-Disposition: form-data; name=\"Raw\"\r\n"
-                             "Content-Type: text/plain; charset=UTF-8\r\n"
-                             "\r\n";
-    const std::string tail = "\r\n--" + boundary + "--\r\n";
-    if (body.compare(0, head.size(), head) != 0) return false;
-    size_t end = body.rfind(tail);
-    if (end == std::string::npos || end < head.size()) return false;
-    // Only the closing blank line may follow the closing boundary.
-    std::string after = body.substr(end + tail.size());
-    if (after != "" && after != "\r\n") return false;
-    *text = body.substr(head.size(), end - head.size());
-    return true;
-}
-
 void StatsReceiver::Event(const std::string& body) { Append("events", "ok", body); }
 
 void StatsReceiver::Feedback(const std::string& text) { Append("feedback", "ok", text); }
 
 std::string StatsReceiver::Analytics(const std::string& ak, const std::string& s, const std::string& contentType,
-                                     const std::string& body) {
+                                     bool parsed, const std::vector<Part>& parts) {
     std::string text;
+    for (const Part& p : parts) text += p.content;
     std::string verdict;
-    if (contentType != "multipart/form-data; boundary=" + ak || !RawPart(body, ak, &text)) {
+    if (contentType != "multipart/form-data; boundary=" + ak || !parsed || parts.size() != 1 ||
+        parts[0].name != "Raw" || parts[0].contentType != "text/plain; charset=UTF-8") {
         verdict = "bad-body";
-        text = body;
     } else if (ak != appKey_) {
         verdict = "bad-key";
     } else if (s != Signature(appKey_, secret_, text)) {

@@ -10,6 +10,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace zavo::demo {
 
@@ -19,16 +20,22 @@ public:
 
     // SHA-1 (upper-case hex) of secret + MD5(appKey + "Raw" + MD5(text)) + secret.
     static std::string Signature(const std::string& appKey, const std::string& secret, const std::string& text);
-    // The text of the "Raw" part of the client's multipart body with the
-    // given boundary; false when the body has another shape.
-    static bool RawPart(const std::string& body, const std::string& boundary, std::string* text);
+    // One part of a multipart body.
+    struct Part {
+        std::string name;
+        std::string contentType;
+        std::string content;
+    };
 
     // A form-encoded events collector post.
     void Event(const std::string& body);
     // An analytics gateway post: query values ak and s, the Content-Type
-    // header and the body. Returns the verdict written to the log.
+    // header, and the parts of its multipart body (parsed false when the body
+    // was not one). The client sends one part "Raw" of type
+    // "text/plain; charset=UTF-8" with boundary ak. Returns the verdict
+    // written to the log.
     std::string Analytics(const std::string& ak, const std::string& s, const std::string& contentType,
-                          const std::string& body);
+                          bool parsed, const std::vector<Part>& parts);
     // A feedback form post.
     void Feedback(const std::string& text);
 

@@ -19,6 +19,24 @@ const char kFixedTail[] = "&src=pc&cid=0&vid=0&WS00001=30001&em=3&v=3";
 
 std::string Decimal(int64_t v) { return std::to_string(v); }
 
+// su is Base64 sent unescaped; an engine that escapes "+", "/" and "=" on
+// its way sends the same value.
+std::string PercentDecoded(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            std::string byte;
+            if (HexToBytes(text.substr(i + 1, 2), &byte)) {
+                out += byte;
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 }  // namespace
 
 StreamSigner::StreamSigner(const ServiceSettings& keys) : keys_(keys) {}
@@ -200,7 +218,7 @@ bool StreamSigner::CheckToken(const std::string& signedUrl, const std::map<std::
             continue;
         }
         std::string cipher, id;
-        if (!Base64Decode(query.at("su"), &cipher) ||
+        if (!Base64Decode(PercentDecoded(query.at("su")), &cipher) ||
             !DesCbcDecrypt(cipher, CipherKey(pText), keys_.tokenIv, &id)) {
             firstFailure = "su does not decrypt";
             continue;

@@ -33,8 +33,14 @@ const char* UpdateFaultName(UpdateFault fault) {
 bool UpdateFeed::Init(const std::string& dataDir, std::string* error) {
     const std::string path = dataDir + "/update-key.seed";
     std::ifstream in(path);
-    std::string hex;
-    if (in >> hex && HexToBytes(hex, &seed_) && seed_.size() == 32) {
+    std::string hex, line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            hex = line;
+            break;
+        }
+    }
+    if (HexToBytes(hex, &seed_) && seed_.size() == 32) {
         // reuse the folder's demo key
     } else {
         if (!RandomBytes(32, &seed_)) {

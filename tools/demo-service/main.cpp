@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     }
 
     if (prepareOnly) {
-        zavo::demo::MediaLibrary media(options.dataDir);
+        zavo::demo::MediaLibrary media(options.dataDir + "/media");
         std::string error;
         std::printf("demo-service: preparing the demo media in %s/media ...\n", options.dataDir.c_str());
         std::fflush(stdout);

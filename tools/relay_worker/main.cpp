@@ -6,6 +6,7 @@
 // $XDG_CACHE_HOME/ZavoTV/relay_worker); until they exist a request waits.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -71,13 +72,18 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     zavo::demo::DemoCatalogue catalogue;
-    zavo::demo::MediaLibrary media(data);
+    zavo::demo::MediaLibrary media(data + "/media");
     zavo::demo::LiveFeeds feeds(kMaxConnections);
     feeds.SetDropAfter(dropAfter);
     MediaState mediaState;
 
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(kMaxConnections + 4); };
+    // Without SO_REUSEPORT: a second relay on the same address fails instead of sharing it.
+    server.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.Get("/", [&catalogue](const httplib::Request&, httplib::Response& res) {
         std::string names;
         for (const auto& c : catalogue.LiveCategories())
