@@ -1,6 +1,8 @@
 #include "GalleryWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "CButtonDUI.h"
@@ -138,7 +140,7 @@ void GalleryWindow::AddButtons(int top) {
 }
 
 void GalleryWindow::AddScrollBars(int top) {
-    Caption(20, top - 20, "CSkinScrollBar: thumb, end, none, short");
+    Caption(20, top - 20, "CSkinScrollBar: thumb, hot at end, none, short");
     const QString s = SkinFile("skin/");
     auto makeBar = [&](Qt::Orientation o, QRect r, int page, int pos) {
         auto* bar = new CSkinScrollBar(this, 101, o);
@@ -153,7 +155,11 @@ void GalleryWindow::AddScrollBars(int top) {
         return bar;
     };
     makeBar(Qt::Vertical, QRect(30, top, 10, 200), 20, 30);
-    makeBar(Qt::Vertical, QRect(60, top, 10, 200), 20, 80);
+    CSkinScrollBar* hot = makeBar(Qt::Vertical, QRect(60, top, 10, 200), 20, 80);
+    // The pointer resting on its thumb makes it hot, as a real hover would.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(5, 170), QPointF(5, 170), QPointF(5, 170), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(hot, &hover);
     makeBar(Qt::Vertical, QRect(90, top, 10, 200), 100, 0);
     makeBar(Qt::Vertical, QRect(120, top, 10, 14), 20, 0);
     makeBar(Qt::Horizontal, QRect(150, top, 200, 10), 30, 50);

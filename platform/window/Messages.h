@@ -39,6 +39,7 @@ inline constexpr unsigned WM_RBUTTONUP = 0x0205;
 inline constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr unsigned WM_MBUTTONDOWN = 0x0207;
 inline constexpr unsigned WM_MBUTTONUP = 0x0208;
+inline constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;  // wParam: MakeWParam(MK_* flags, signed delta)
 inline constexpr unsigned WM_MOUSEHOVER = 0x02A1;  // after TrackMouse(hover time); wParam flags, lParam position
 inline constexpr unsigned WM_MOUSELEAVE = 0x02A3;  // once after TrackMouse, when the pointer leaves

@@ -41,7 +41,7 @@ WParam MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 unsigned ButtonMessage(QEvent::Type type, Qt::MouseButton button) {
     static const unsigned kLeft[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
     static const unsigned kRight[] = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
-    static const unsigned kMiddle[] = {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDOWN};
+    static const unsigned kMiddle[] = {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK};
     const int row = type == QEvent::MouseButtonPress     ? 0
                     : type == QEvent::MouseButtonRelease ? 1
                                                          : 2;
