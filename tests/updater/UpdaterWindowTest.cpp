@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <functional>
 #include <string>
@@ -327,9 +329,35 @@ TEST_F(UpdaterButtonsTest, CloseWorksInEveryStateAndSilentChecksNeverShow) {
 
     closeCalls_ = 0;
     CDlgUpdater& d = Open({"-prompt"});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(d.geometry(), QRect(screen.center() - QPoint(250, 100), QSize(500, 200))) << "centred";
     testkit::Click(Item(d, kIdClose), {12, 10});
     EXPECT_EQ(closeCalls_, 1);
     EXPECT_EQ(Item(d, kIdClose)->geometry(), QRect(468, 3, 24, 21));
+
+    closeCalls_ = 0;
+    CDlgUpdater& again = Open({"-prompt"});
+    testkit::KeyPress(&again, Qt::Key_Return);
+    EXPECT_EQ(closeCalls_, 0) << "Enter neither confirms nor closes";
+    testkit::KeyPress(&again, Qt::Key_Escape);
+    EXPECT_EQ(closeCalls_, 1);
+}
+
+TEST_F(UpdaterButtonsTest, TestFlagWithALocalFileRunsItWithoutAnyRequest) {
+    const QString script = dir_.path() + "/local-setup.sh";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(InstallerScript().c_str());
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    const std::string path = script.toStdString();
+    CDlgUpdater& d = Open({"-test_update", path.c_str()});
+    EXPECT_EQ(closeCalls_, 1);
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !Runs().empty(); }, kWait));
+    EXPECT_EQ(Runs(), "ran\n");
+    EXPECT_EQ(server_.Requests("/Client/refresh"), 0);
 }
 
 }  // namespace
