@@ -1,5 +1,5 @@
-// The web layer's debug log: lines to standard error, only when ZAVO_DEBUG is
-// set in the environment.
+// The web layer's lines in the debug log (foundation/DebugLog.h: standard
+// error, only when ZAVO_DEBUG is set), for texts held as QString.
 #pragma once
 
 #include <QString>

@@ -7,6 +7,7 @@
 #include "CExplorer1.h"
 #include "CExplorer_count.h"
 #include "CPictureButton.h"
+#include "ProgramEnvironment.h"
 #include "LocalPageServer.h"
 #include "WebMessages.h"
 #include "WebTestUtil.h"
@@ -158,6 +159,25 @@ TEST(CExplorerCount, RefusesEveryNewWindowAndRecordsCallErrors) {
     EXPECT_TRUE(count->CallCounterFunction("NoSuchFunction", "x"));
     ASSERT_TRUE(WaitUntil([&] { return !count->LastError().contains("GetScript"); }));
     EXPECT_EQ(count->LastError(), "JSCall Error:\nUnknown name.");
+}
+
+TEST(CExplorerCount, OurCounterPageBesideTheProgramTakesEveryCall) {
+    // The default origin rule: our own folder (the build's bin) is trusted.
+    auto parent = std::make_unique<RecordingParent>();
+    auto* count = new CExplorer_count(parent.get());
+    bool loaded = false;
+    QObject::connect(count->View(), &zavo::WebView::loadFinished, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(count->Navigate(zavo::ModuleFolderPath() + "/ActiveCount.html"));
+    ASSERT_TRUE(WaitUntil([&] { return loaded; }));
+    const char* functions[] = {"Online", "Offline", "OnlinePlay0", "OnlinePlay1", "LineMonitor", "PlayTime"};
+    for (const char* f : functions) EXPECT_TRUE(count->CallCounterFunction(f, QString::fromUtf8("10")));
+    CWebPage page;
+    ASSERT_TRUE(page.SetDocument(count->View()));
+    QString log;
+    ASSERT_TRUE(page.CallJScript("CounterLog", {}, [&](bool ok, const QVariant& r) { log = ok ? r.toString() : "failed"; }));
+    ASSERT_TRUE(WaitUntil([&] { return !log.isEmpty(); }));
+    EXPECT_EQ(log, "Online:10\nOffline:10\nOnlinePlay0:10\nOnlinePlay1:10\nLineMonitor:10\nPlayTime:10");
+    EXPECT_EQ(count->LastError(), "");
 }
 
 // A page window that swallows Esc and Enter key presses, as the portal's
