@@ -2,8 +2,11 @@
 //   relay_worker --LiveProxy.addr=127.0.0.3:9014
 // it serves http://127.0.0.3:9014/<relay name> as live MPEG-TS for every
 // relay name of the demo catalogue. Its clips are made with ffmpeg in its
-// data folder on first start ($ZAVO_RELAY_DATA, else
-// $XDG_CACHE_HOME/ZavoTV/relay_worker); until they exist a request waits.
+// data folder on first start (--data=DIR, else $ZAVO_RELAY_DATA, else
+// $XDG_CACHE_HOME/ZavoTV/relay_worker; --media=DIR names the media folder
+// itself); until they exist a request waits. --drop-after=SECONDS ends
+// every stream after that long and POST /demo/drop ends the open ones (for
+// reconnect tests).
 #include <httplib.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -45,11 +48,13 @@ struct MediaState {
 int main(int argc, char** argv) {
     std::string addr;
     std::string data = DefaultData();
+    std::string mediaDir;  // empty: <data>/media
     int dropAfter = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a.rfind("--LiveProxy.addr=", 0) == 0) addr = a.substr(17);
         else if (a.rfind("--data=", 0) == 0) data = a.substr(7);
+        else if (a.rfind("--media=", 0) == 0) mediaDir = a.substr(8);
         else if (a.rfind("--drop-after=", 0) == 0) dropAfter = std::atoi(a.c_str() + 13);
         else {
             std::fprintf(stderr, "relay_worker: unknown argument %s\n", a.c_str());
@@ -59,7 +64,7 @@ int main(int argc, char** argv) {
     size_t colon = addr.rfind(':');
     int port = colon == std::string::npos ? 0 : std::atoi(addr.c_str() + colon + 1);
     if (colon == std::string::npos || port <= 0 || port > 65535) {
-        std::fprintf(stderr, "usage: relay_worker --LiveProxy.addr=ADDRESS:PORT [--data=DIR] [--drop-after=SECONDS]\n");
+        std::fprintf(stderr, "usage: relay_worker --LiveProxy.addr=ADDRESS:PORT [--data=DIR] [--media=DIR] [--drop-after=SECONDS]\n");
         return 2;
     }
     std::string host = addr.substr(0, colon);
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     zavo::demo::DemoCatalogue catalogue;
-    zavo::demo::MediaLibrary media(data + "/media");
+    zavo::demo::MediaLibrary media(mediaDir.empty() ? data + "/media" : mediaDir);
     zavo::demo::LiveFeeds feeds(kMaxConnections);
     feeds.SetDropAfter(dropAfter);
     MediaState mediaState;
