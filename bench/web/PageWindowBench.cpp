@@ -1,6 +1,7 @@
-// Time from creating a page window's web view to the first bridge call of a
-// local page, side by side with a bare QWebEngineView wired to a QWebChannel
-// the plain way. Both load the same document from the same folder.
+// Time from creating a page window (the browser window base of the page
+// windows) to the first bridge call of a local page, side by side with a bare
+// QWebEngineView wired to a QWebChannel the plain way. Both load a document of
+// the same size from the same folder and are torn down after each run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include "BrowserWindow.h"
 #include "WebEngineSetup.h"
 #include "WebProfile.h"
 #include "WebView.h"
@@ -58,12 +60,12 @@ void BM_PageWindowToFirstBridgeCall(benchmark::State& state) {
         bool done = false;
         const auto start = std::chrono::steady_clock::now();
         {
-            zavo::WebView view(zavo::BridgeOriginPolicy(QString(), g_dir->path()), nullptr);
-            view.resize(400, 300);
-            view.AddExternalMethod("hello", {zavo::BridgeArgKind::Text},
-                                   [&](const std::vector<zavo::BridgeArgument>&) { done = true; });
-            view.show();
-            view.Navigate(page);
+            zavo::BrowserWindow window(nullptr, 0, zavo::BridgeOriginPolicy(QString(), g_dir->path()));
+            window.MoveWindow(0, 0, 400, 300);
+            window.AddExternalMethod("hello", {zavo::BridgeArgKind::Text},
+                                     [&](const std::vector<zavo::BridgeArgument>&) { done = true; });
+            window.ShowWindow(true);
+            window.Navigate(page);
             if (!Spin(done)) state.SkipWithError("no bridge call");
             const auto end = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -105,9 +107,8 @@ void BM_BareWebEngineViewToFirstChannelCall(benchmark::State& state) {
     }
 }
 
-// Alternating registration order is not possible within one benchmark run,
-// so the bare view is measured first and the page window second, each after
-// a warm-up load that starts the engine.
+// The bare view runs first, the page window second, both after a warm-up
+// load that starts the engine's processes.
 BENCHMARK(BM_BareWebEngineViewToFirstChannelCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_PageWindowToFirstBridgeCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -190,16 +190,15 @@ window.addEventListener('pagehide', function () { closed = true; queue = []; });
 if (typeof qt === 'undefined' || !qt.webChannelTransport) { closed = true; return; }
 new QWebChannel(qt.webChannelTransport, function (channel) {
   var bridge = channel.objects.zavoBridge;
-  function attach() {
-    bridge.attach(function (answer) {
-      if (answer === 'wait') { if (++tries < 1500) setTimeout(attach, 20); return; }
-      if (!answer) { closed = true; queue = []; return; }
-      token = answer; host = bridge;
-      var pending = queue; queue = [];
-      pending.forEach(function (c) { host.call(token, c[0], c[1]); });
-    });
+  function accept(answer) {
+    if (answer === 'wait') { if (++tries < 1500) setTimeout(attach, 20); return; }
+    if (!answer) { closed = true; queue = []; return; }
+    token = answer; host = bridge;
+    var pending = queue; queue = [];
+    pending.forEach(function (c) { host.call(token, c[0], c[1]); });
   }
-  attach();
+  function attach() { bridge.attach(accept); }
+  accept(bridge.token);
 });
 })();
 )JS")

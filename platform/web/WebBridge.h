@@ -33,6 +33,9 @@ using BridgeHandler = std::function<void(const std::vector<BridgeArgument>&)>;
 
 class WebBridge : public QObject {
     Q_OBJECT
+    // Read by the channel when a document's client starts (the same answer as
+    // attach), so an accepted document can send without another round trip.
+    Q_PROPERTY(QString token READ attach NOTIFY tokenChanged)
 public:
     // currentUrl reports the committed address of the view's main frame at
     // the moment a message arrives.
@@ -69,6 +72,8 @@ public:
 
 signals:
     void callRefused(const QString& method, const QString& reason);
+    // Never emitted: a document reads the token once, at its start.
+    void tokenChanged();
 
 private:
     struct Method {
