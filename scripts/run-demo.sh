@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The demo command: installs what the project needs, builds it into build/,
+# prepares the demo media, starts the local demo service and runs ZavoTV
+# against it (ZAVO_SETTINGS names the settings file the service writes). The
+# service stops when the client exits. Arguments are passed to ZavoTV.
+# ZAVO_DEMO_DATA picks the service's data folder (default build/demo);
+# ZAVO_DEMO_SERVICE_ARGS adds service options (see tools/demo-service/README.md).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+cmake --preset ci
+cmake --build build -j "$(nproc)"
+
+bin="$root/build/bin"
+data="${ZAVO_DEMO_DATA:-$root/build/demo}"
+settings="$data/client.settings"
+read -r -a service_args <<< "${ZAVO_DEMO_SERVICE_ARGS:-}"
+
+"$bin/demo-service" --data "$data" --prepare-only
+
+rm -f "$settings"
+"$bin/demo-service" --data "$data" "${service_args[@]}" &
+service=$!
+stop_service() {
+    kill "$service" 2>/dev/null || true
+    wait "$service" 2>/dev/null || true
+}
+trap stop_service EXIT
+trap 'exit 130' INT TERM
+
+# The service writes the settings file once every server listens.
+for _ in $(seq 1 200); do
+    [ -f "$settings" ] && break
+    if ! kill -0 "$service" 2>/dev/null; then
+        echo "run-demo: the demo service did not start (is another demo running?)" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+if [ ! -f "$settings" ]; then
+    echo "run-demo: the demo service wrote no settings file" >&2
+    exit 1
+fi
+
+export ZAVO_SETTINGS="$settings"
+# relay_worker, started by the client, reuses the service's media.
+export ZAVO_RELAY_DATA="$data"
+portal="$(sed -n 's/^portal_host = //p' "$settings")"
+
+if [ -x "$bin/ZavoTV" ]; then
+    status=0
+    "$bin/ZavoTV" "$@" || status=$?
+    exit "$status"
+fi
+
+echo
+echo "run-demo: ZavoTV's main window is not built yet; build/bin/ZavoTV is coming."
+echo "run-demo: until then the demo service runs on its own: portal http://$portal/client"
+if [ -x "$bin/ZavoVEZiRovozo" ]; then
+    echo "run-demo: starting the update client against the demo update feed"
+    "$bin/ZavoVEZiRovozo" -prompt || true
+fi
+echo "run-demo: press Ctrl+C to stop the demo service."
+wait "$service"
