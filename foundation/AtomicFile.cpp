@@ -91,6 +91,23 @@ bool AtomicFile::Commit(bool durable) {
     return ok;
 }
 
+bool AtomicFile::Copy(const std::string& source, const std::string& destination, bool durable) {
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    AtomicFile out;
+    bool ok = out.Open(destination);
+    char buf[65536];
+    while (ok) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = out.Write(buf, static_cast<size_t>(n));
+    }
+    ::close(in);
+    return ok && out.Commit(durable);
+}
+
 void AtomicFile::Abandon() {
     if (fd_ >= 0) {
         ::close(fd_);

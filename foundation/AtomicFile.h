@@ -37,6 +37,10 @@ public:
     // Deletes the temporary file; the destination is left as it was.
     void Abandon();
 
+    // Copies the file source to destination the same way; false when source
+    // cannot be read or destination cannot be written.
+    static bool Copy(const std::string& source, const std::string& destination, bool durable);
+
     bool IsOpen() const { return fd_ >= 0; }
     std::size_t BytesWritten() const { return written_; }
     const std::string& TemporaryPath() const { return temp_; }

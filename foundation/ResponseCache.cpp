@@ -79,23 +79,6 @@ bool PurgeDeletes(const std::string& name, int today) {
     return today - day > 0;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    AtomicFile out;
-    bool ok = out.Open(to);
-    char buf[65536];
-    while (ok) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        ok = out.Write(buf, static_cast<size_t>(n));
-    }
-    ::close(in);
-    return ok && out.Commit(false);
-}
-
 }  // namespace
 
 void FormatStamp(StampPrecision precision, const std::tm& local, char* stamp) {
@@ -124,7 +107,7 @@ void SeedCacheFrom(const std::string& shipped, const std::string& cache) {
     for (const std::string& name : ListFolder(from)) {
         struct stat st;
         if (::stat((from + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        CopyFile(from + name, cache + name);
+        AtomicFile::Copy(from + name, cache + name, false);
     }
 }
 

@@ -31,23 +31,6 @@ std::string BodyFolder() {
     return folder;
 }
 
-bool CopyInto(const std::string& from, const char* to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    zavo::AtomicFile out;
-    bool ok = out.Open(to);
-    char buf[65536];
-    while (ok) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        ok = out.Write(buf, static_cast<std::size_t>(n));
-    }
-    ::close(in);
-    return ok && out.Commit(true);
-}
-
 }  // namespace
 
 CMorvaneHttp::CMorvaneHttp() = default;
@@ -135,7 +118,7 @@ int CMorvaneHttp::SaveData(const char* path) {
     std::lock_guard<std::mutex> lock(control_);
     if (path == nullptr || state_.load() != kFinished || bodyFile_.empty()) return -1;
     if (worker_.joinable()) worker_.join();  // finished: the worker is ending
-    return CopyInto(bodyFile_, path) ? 0 : -1;
+    return zavo::AtomicFile::Copy(bodyFile_, path, true) ? 0 : -1;
 }
 
 void CMorvaneHttp::Cancel() {
