@@ -162,7 +162,20 @@ QString WebBridge::DocumentScript(const QString& qwebchannelSource) const {
     // `queue` and go out in order once it has; a refused document drops them.
     return QStringLiteral(R"JS((function () {
 'use strict';
-if (window.top !== window) return;
+if (window.top !== window) {
+  // A frame of the top document's own origin shares its external object; a
+  // frame of another origin cannot reach it and keeps the engine's own.
+  var shared = null;
+  try {
+    if (window.top.location.origin === location.origin && location.origin !== 'null')
+      shared = window.top.external;
+  } catch (e) { shared = null; }
+  if (shared) {
+    try { Object.defineProperty(window, 'external', { value: shared, writable: false, configurable: false }); }
+    catch (e) { window.external = shared; }
+  }
+  return;
+}
 var methods = [%1];
 %2
 var queue = [], host = null, token = null, closed = false, tries = 0;

@@ -44,8 +44,9 @@ public:
     void AddMethod(const QString& name, std::vector<BridgeArgKind> kinds, BridgeHandler handler);
     BridgeOriginPolicy& Policy() { return policy_; }
 
-    // The script injected into every main-frame document at its creation:
-    // defines window.external with the methods added so far, queues calls
+    // The script injected into every document at its creation: in the main
+    // frame it defines window.external with the methods added so far (frames
+    // of the same origin share it), queues calls
     // made before the channel is up and sends them once the host accepted
     // the document. qwebchannelSource is Qt's client library.
     QString DocumentScript(const QString& qwebchannelSource) const;

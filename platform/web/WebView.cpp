@@ -147,7 +147,7 @@ void WebView::RefreshDocumentScript() {
     script.setName(kBridgeScriptName);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
+    script.setRunsOnSubFrames(true);  // same-origin frames share the top external
     script.setSourceCode(bridge_->DocumentScript(WebChannelClientSource()));
     scripts.insert(script);
 }

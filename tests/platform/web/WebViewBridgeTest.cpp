@@ -158,6 +158,19 @@ TEST_F(BridgeTest, FrameOfAnotherOriginCannotReachTheBridge) {
     EXPECT_EQ(VodIds(), std::vector<QString>{"frame:top-blocked,own-blocked"});
 }
 
+TEST_F(BridgeTest, FrameOfThePortalSharesTheTopExternal) {
+    portal_->SetPage("/inner.html", R"(<html><body><script>
+      window.external.js_call_vod('inner-own');
+      top.external.js_call_vod('inner-top');
+    </script></body></html>)");
+    portal_->SetPage("/outer.html", R"(<html><body><script>
+      window.external.js_call_vod('outer');
+    </script><iframe src="/inner.html"></iframe></body></html>)");
+    ASSERT_TRUE(view_->Navigate(portal_->Url("/outer.html")));
+    ASSERT_TRUE(WaitForCalls(3));
+    EXPECT_EQ(VodIds(), (std::vector<QString>{"outer", "inner-own", "inner-top"}));
+}
+
 TEST_F(BridgeTest, DocumentAfterNavigatingElsewhereIsRefused) {
     foreign_->SetPage("/elsewhere.html", R"(<html><body><script>
       window.external.js_call_vod('elsewhere');
