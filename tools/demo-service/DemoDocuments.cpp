@@ -3,6 +3,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace zavo::demo {
 namespace {
@@ -27,6 +29,61 @@ private:
 
 std::string Api(const DemoHosts& h, const std::string& path) { return "http://" + h.api + path; }
 
+// A category entry: id, title, url, last, top, hot, new.
+void CategoryEntry(XmlText& x, int id, const std::string& title, const std::string& url, int last, int hot, int isNew) {
+    x.Open("category");
+    x.Field("id", id);
+    x.Field("title", title);
+    x.Field("url", url);
+    x.Field("last", last);
+    x.Field("top", 0);
+    x.Field("hot", hot);
+    x.Field("new", isNew);
+    x.Close();
+}
+
+// A list entry as the catalogue and the page bridge read it: id, title, url,
+// (drama,) p2p, switch, last.
+void ListEntry(XmlText& x, int id, const std::string& title, const std::string& url, int last,
+               const std::string* drama = nullptr) {
+    x.Open("item");
+    x.Field("id", id);
+    x.Field("title", title);
+    x.Field("url", url);
+    if (drama) x.Field("drama", *drama);
+    x.Field("p2p", "");
+    x.Field("switch", 0);
+    x.Field("last", last);
+    x.Close();
+}
+
+// root: total, size and list (the third child) holding what entries writes.
+template <typename Entries>
+std::string ListDocument(size_t count, Entries entries) {
+    XmlText x;
+    x.Open("root");
+    x.Field("total", static_cast<int64_t>(count));
+    x.Field("size", static_cast<int64_t>(count));
+    x.Open("list");
+    entries(x);
+    x.Close();
+    x.Close();
+    return x.Text();
+}
+
+// root > list > item holding the given number fields.
+std::string ListItemDocument(std::initializer_list<std::pair<const char*, int>> fields) {
+    XmlText x;
+    x.Open("root");
+    x.Open("list");
+    x.Open("item");
+    for (const auto& [name, value] : fields) x.Field(name, value);
+    x.Close();
+    x.Close();
+    x.Close();
+    return x.Text();
+}
+
 }  // namespace
 
 DemoDocuments::DemoDocuments(const DemoCatalogue& catalogue, DemoHosts hosts)
@@ -50,15 +107,8 @@ std::string DemoDocuments::LineCategory() const {
     XmlText x;
     x.Open("root");
     for (const LiveCategory& c : catalogue_.LiveCategories()) {
-        x.Open("category");
-        x.Field("id", c.id);
-        x.Field("title", c.title);
-        x.Field("url", Api(hosts_, "/Client/liveList/get/" + std::to_string(c.id)));
-        x.Field("last", 0);
-        x.Field("top", 0);
-        x.Field("hot", c.id == 101 ? 1 : 0);
-        x.Field("new", c.id == 105 ? 1 : 0);
-        x.Close();
+        CategoryEntry(x, c.id, c.title, Api(hosts_, "/Client/liveList/get/" + std::to_string(c.id)), 0,
+                      c.id == 101 ? 1 : 0, c.id == 105 ? 1 : 0);
     }
     x.Close();
     return x.Text();
@@ -67,70 +117,49 @@ std::string DemoDocuments::LineCategory() const {
 std::string DemoDocuments::LiveList(int categoryId, int64_t now) const {
     const LiveCategory* c = catalogue_.FindLiveCategory(categoryId);
     if (!c) return {};
-    XmlText x;
-    x.Open("root");
-    x.Field("total", static_cast<int64_t>(c->channels.size()));
-    x.Field("size", static_cast<int64_t>(c->channels.size()));
-    x.Open("list");
-    for (const LiveChannel& ch : c->channels) {
-        x.Open("item");
-        x.Field("id", ch.id);
-        x.Field("title", ch.title);
-        x.Field("url", ChannelUrl(ch));
-        x.Field("p2p", ch.relayName);
-        x.Field("switch", ch.switchMode);
-        x.Field("last", 0);
-        x.Field("pic", PictureUrl('c', ch.id));
-        std::string nowStart, nextStart;
-        std::string nowName = catalogue_.ProgrammeAt(ch, now, &nowStart);
-        std::string nextName = catalogue_.ProgrammeAt(ch, now - now % 1800 + 1800, &nextStart);
-        x.Open("livebill");
-        x.Field("prog_name_now", nowName);
-        x.Field("prog_time_now", nowStart);
-        x.Field("prog_name_next", nextName);
-        x.Field("prog_time_next", nextStart);
-        x.Close();
-        x.Close();
-    }
-    x.Close();
-    x.Close();
-    return x.Text();
+    return ListDocument(c->channels.size(), [&](XmlText& x) {
+        for (const LiveChannel& ch : c->channels) {
+            x.Open("item");
+            x.Field("id", ch.id);
+            x.Field("title", ch.title);
+            x.Field("url", ChannelUrl(ch));
+            x.Field("p2p", ch.relayName);
+            x.Field("switch", ch.switchMode);
+            x.Field("last", 0);
+            x.Field("pic", PictureUrl('c', ch.id));
+            std::string nowStart, nextStart;
+            std::string nowName = catalogue_.ProgrammeAt(ch, now, &nowStart);
+            std::string nextName = catalogue_.ProgrammeAt(ch, now - now % 1800 + 1800, &nextStart);
+            x.Open("livebill");
+            x.Field("prog_name_now", nowName);
+            x.Field("prog_time_now", nowStart);
+            x.Field("prog_name_next", nextName);
+            x.Field("prog_time_next", nextStart);
+            x.Close();
+            x.Close();
+        }
+    });
 }
 
 std::string DemoDocuments::DemandCategory() const {
     XmlText x;
     x.Open("root");
     for (const VodCategory& c : catalogue_.VodCategories()) {
-        x.Open("category");
-        x.Field("id", c.id);
-        x.Field("title", c.title);
-        x.Field("url", Api(hosts_, "/Client/videoList/get/" + std::to_string(c.id)));
-        x.Field("last", 1);
-        x.Field("top", 0);
-        x.Field("hot", c.id == 2 ? 1 : 0);
-        x.Field("new", c.id == 3 ? 1 : 0);
-        x.Close();
+        CategoryEntry(x, c.id, c.title, Api(hosts_, "/Client/videoList/get/" + std::to_string(c.id)), 1,
+                      c.id == 2 ? 1 : 0, c.id == 3 ? 1 : 0);
     }
     x.Close();
     return x.Text();
 }
 
 std::string DemoDocuments::VideoList(int id) const {
-    XmlText x;
     if (catalogue_.FindVodCategory(id)) {
         // A category: its sub-categories as entries directly under the root.
+        XmlText x;
         x.Open("root");
         for (const VodSubcategory& s : catalogue_.Subcategories()) {
-            if (s.categoryId != id) continue;
-            x.Open("category");
-            x.Field("id", s.id);
-            x.Field("title", s.title);
-            x.Field("url", Api(hosts_, "/Client/videoList/get/" + std::to_string(s.id)));
-            x.Field("last", 0);
-            x.Field("top", 0);
-            x.Field("hot", 0);
-            x.Field("new", 0);
-            x.Close();
+            if (s.categoryId == id)
+                CategoryEntry(x, s.id, s.title, Api(hosts_, "/Client/videoList/get/" + std::to_string(s.id)), 0, 0, 0);
         }
         x.Close();
         return x.Text();
@@ -142,53 +171,16 @@ std::string DemoDocuments::VideoList(int id) const {
             if (s.subId == id) series.push_back(&s);
         for (const Film& f : catalogue_.Films())
             if (f.subId == id) films.push_back(&f);
-        x.Open("root");
-        x.Field("total", static_cast<int64_t>(series.size() + films.size()));
-        x.Field("size", static_cast<int64_t>(series.size() + films.size()));
-        x.Open("list");
-        for (const Series* s : series) {
-            x.Open("item");
-            x.Field("id", s->id);
-            x.Field("title", s->title);
-            x.Field("url", Api(hosts_, "/Client/videoList/get/" + std::to_string(s->id)));
-            x.Field("drama", s->drama);
-            x.Field("p2p", "");
-            x.Field("switch", 0);
-            x.Field("last", 1);
-            x.Close();
-        }
-        for (const Film* f : films) {
-            x.Open("item");
-            x.Field("id", f->id);
-            x.Field("title", f->title);
-            x.Field("url", VideoUrl(f->id));
-            x.Field("p2p", "");
-            x.Field("switch", 0);
-            x.Field("last", 0);
-            x.Close();
-        }
-        x.Close();
-        x.Close();
-        return x.Text();
+        return ListDocument(series.size() + films.size(), [&](XmlText& x) {
+            for (const Series* s : series)
+                ListEntry(x, s->id, s->title, Api(hosts_, "/Client/videoList/get/" + std::to_string(s->id)), 1, &s->drama);
+            for (const Film* f : films) ListEntry(x, f->id, f->title, VideoUrl(f->id), 0);
+        });
     }
     if (const Series* s = catalogue_.FindSeries(id)) {
-        x.Open("root");
-        x.Field("total", static_cast<int64_t>(s->episodes.size()));
-        x.Field("size", static_cast<int64_t>(s->episodes.size()));
-        x.Open("list");
-        for (const Episode& e : s->episodes) {
-            x.Open("item");
-            x.Field("id", e.id);
-            x.Field("title", e.title);
-            x.Field("url", VideoUrl(e.id));
-            x.Field("p2p", "");
-            x.Field("switch", 0);
-            x.Field("last", 0);
-            x.Close();
-        }
-        x.Close();
-        x.Close();
-        return x.Text();
+        return ListDocument(s->episodes.size(), [&](XmlText& x) {
+            for (const Episode& e : s->episodes) ListEntry(x, e.id, e.title, VideoUrl(e.id), 0);
+        });
     }
     return {};
 }
@@ -220,27 +212,21 @@ std::string DemoDocuments::Search(const std::string& keyword) const {
             }
         }
     }
-    XmlText x;
-    x.Open("root");
-    x.Field("total", static_cast<int64_t>(total));
-    x.Field("size", static_cast<int64_t>(total));
-    x.Open("list");
-    for (const Group& g : groups) {
-        x.Open("group");
-        x.Field("itemTitle", g.itemTitle);
-        x.Field("catName", g.catName);
-        for (const auto& [id, title] : g.hits) {
-            x.Open("item");
-            x.Field("vid", id);
-            x.Field("title", title);
-            x.Field("url", VideoUrl(id));
+    return ListDocument(total, [&](XmlText& x) {
+        for (const Group& g : groups) {
+            x.Open("group");
+            x.Field("itemTitle", g.itemTitle);
+            x.Field("catName", g.catName);
+            for (const auto& [id, title] : g.hits) {
+                x.Open("item");
+                x.Field("vid", id);
+                x.Field("title", title);
+                x.Field("url", VideoUrl(id));
+                x.Close();
+            }
             x.Close();
         }
-        x.Close();
-    }
-    x.Close();
-    x.Close();
-    return x.Text();
+    });
 }
 
 std::string DemoDocuments::SearchHint() const {
@@ -310,24 +296,9 @@ std::string DemoDocuments::VideoGroup(const std::string& type, int id) const {
     std::vector<const Episode*> order;
     for (const Episode& e : s->episodes) order.push_back(&e);
     if (s->newestFirst) std::reverse(order.begin(), order.end());
-    XmlText x;
-    x.Open("root");
-    x.Field("total", static_cast<int64_t>(order.size()));
-    x.Field("size", static_cast<int64_t>(order.size()));
-    x.Open("list");
-    for (const Episode* e : order) {
-        x.Open("item");
-        x.Field("id", e->id);
-        x.Field("title", e->title);
-        x.Field("url", VideoUrl(e->id));
-        x.Field("p2p", "");
-        x.Field("switch", 0);
-        x.Field("last", 0);
-        x.Close();
-    }
-    x.Close();
-    x.Close();
-    return x.Text();
+    return ListDocument(order.size(), [&](XmlText& x) {
+        for (const Episode* e : order) ListEntry(x, e->id, e->title, VideoUrl(e->id), 0);
+    });
 }
 
 std::string DemoDocuments::LiveRecommendations(int64_t now) const {
@@ -337,24 +308,18 @@ std::string DemoDocuments::LiveRecommendations(int64_t now) const {
         for (size_t i = 0; i < c.channels.size() && i < 2; ++i) picks.push_back(&c.channels[i]);
     }
     picks.resize(std::min<size_t>(picks.size(), 8));
-    XmlText x;
-    x.Open("root");
-    x.Field("total", static_cast<int64_t>(picks.size()));
-    x.Field("size", static_cast<int64_t>(picks.size()));
-    x.Open("list");
-    for (const LiveChannel* ch : picks) {
-        x.Open("item");
-        x.Field("id", ch->id);
-        x.Field("title", ch->title);
-        x.Field("url", ChannelUrl(*ch));
-        x.Field("p2p", ch->relayName);
-        x.Field("switch", ch->switchMode);
-        x.Field("pic", PictureUrl('c', ch->id));
-        x.Close();
-    }
-    x.Close();
-    x.Close();
-    return x.Text();
+    return ListDocument(picks.size(), [&](XmlText& x) {
+        for (const LiveChannel* ch : picks) {
+            x.Open("item");
+            x.Field("id", ch->id);
+            x.Field("title", ch->title);
+            x.Field("url", ChannelUrl(*ch));
+            x.Field("p2p", ch->relayName);
+            x.Field("switch", ch->switchMode);
+            x.Field("pic", PictureUrl('c', ch->id));
+            x.Close();
+        }
+    });
 }
 
 namespace {
@@ -418,17 +383,7 @@ std::string DemoDocuments::RelatedVideos(int videoId) const {
     return RecDocument(*this, items);
 }
 
-std::string DemoDocuments::WhichAd(int adType) const {
-    XmlText x;
-    x.Open("root");
-    x.Open("list");
-    x.Open("item");
-    x.Field("AdType", adType);
-    x.Close();
-    x.Close();
-    x.Close();
-    return x.Text();
-}
+std::string DemoDocuments::WhichAd(int adType) const { return ListItemDocument({{"AdType", adType}}); }
 
 std::string DemoDocuments::TodayRecommendations() const {
     struct Push {
@@ -462,19 +417,8 @@ std::string DemoDocuments::TodayRecommendations() const {
 }
 
 std::string DemoDocuments::PopupSchedule() const {
-    XmlText x;
-    x.Open("root");
-    x.Open("list");
-    x.Open("item");
-    x.Field("isPopup", 1);
-    x.Field("popupTime", 10);
-    x.Field("isMiniPopup", 1);
-    x.Field("MiniPopupTime", 3);
-    x.Field("MiniPopupIntvlTime", 30);
-    x.Close();
-    x.Close();
-    x.Close();
-    return x.Text();
+    return ListItemDocument({{"isPopup", 1}, {"popupTime", 10}, {"isMiniPopup", 1}, {"MiniPopupTime", 3},
+                             {"MiniPopupIntvlTime", 30}});
 }
 
 std::string DemoDocuments::TextLinks() const {

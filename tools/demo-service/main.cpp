@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DemoService.h"
+#include "StopSignals.h"
 
 namespace {
 
@@ -82,13 +83,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Signals are taken by sigwait below; block them before any thread starts.
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    sigset_t stop = zavo::demo::BlockStopSignals();
 
     zavo::demo::DemoService service(options);
     std::string error;
@@ -111,8 +106,7 @@ int main(int argc, char** argv) {
                 s.adHost.c_str(), service.MediaHost().c_str(), s.timeServer.c_str(), service.SettingsPath().c_str(),
                 service.EventLogPath().c_str());
     std::fflush(stdout);
-    int sig = 0;
-    sigwait(&stop, &sig);
+    zavo::demo::WaitForStopSignal(stop);
     std::printf("demo-service: stopping\n");
     service.Stop();
     return 0;

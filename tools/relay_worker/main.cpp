@@ -21,6 +21,7 @@
 #include "DemoCatalogue.h"
 #include "LiveFeeds.h"
 #include "MediaLibrary.h"
+#include "StopSignals.h"
 
 namespace {
 
@@ -69,12 +70,7 @@ int main(int argc, char** argv) {
     }
     std::string host = addr.substr(0, colon);
 
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    sigset_t stop = zavo::demo::BlockStopSignals();
 
     zavo::demo::DemoCatalogue catalogue;
     zavo::demo::MediaLibrary media(mediaDir.empty() ? data + "/media" : mediaDir);
@@ -131,8 +127,7 @@ int main(int argc, char** argv) {
         mediaState.state = ok ? 1 : -1;
         mediaState.changed.notify_all();
     });
-    int sig = 0;
-    sigwait(&stop, &sig);
+    zavo::demo::WaitForStopSignal(stop);
     feeds.Shutdown();
     server.stop();
     listener.join();
