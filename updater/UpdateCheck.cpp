@@ -42,6 +42,18 @@ long LeadingNumber(const char* text) {
     return value;
 }
 
+// Cuts a trailing UTF-8 sequence that a bounded copy left incomplete, so the
+// shown text never ends in a broken character.
+void TrimPartialUtf8(char* text) {
+    size_t n = std::strlen(text);
+    size_t start = n;
+    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+    if (start == 0) return;
+    const unsigned char lead = static_cast<unsigned char>(text[start - 1]);
+    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (n - (start - 1) < need) text[start - 1] = '\0';
+}
+
 }  // namespace
 
 UpdateCheckConfig DefaultUpdateCheckConfig() {
@@ -86,6 +98,7 @@ UpdateDecision DecideUpdate(const UpdaterCommandLine& line, const UpdateCheckCon
 
     UpdateDecision d;
     std::snprintf(d.statusText, sizeof d.statusText, kStatusFormat, version);
+    TrimPartialUtf8(d.statusText);
     CopyText(d.source, url);
     CopyText(d.version, version);
     if (MayInstall(version, line.testUpdate)) {

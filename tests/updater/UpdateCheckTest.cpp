@@ -143,6 +143,14 @@ TEST_F(UpdateCheckTest, OverlongFieldsAreCutToTheirBuffers) {
     EXPECT_LT(std::string(d.statusText).size(), kStatusTextSize);
 }
 
+TEST_F(UpdateCheckTest, StatusTextCutNeverEndsInABrokenCharacter) {
+    // 12 bytes before the version, so the cut at 259 bytes falls one byte into "版".
+    const std::string version = "1.1.4." + std::string(240, '0');
+    server_.Serve("/Client/refresh", test::VersionServer::VersionDocument(version, "http://x/y.sh", "0"));
+    const UpdateDecision d = Decide({"-auto"}, server_.Host());
+    EXPECT_EQ(std::string(d.statusText), "正在下载" + version);
+}
+
 struct FloorCase {
     const char* version;
     bool test;
