@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
@@ -340,6 +341,15 @@ void Window::BeginEdgeResize(Qt::Edges edges) {
     }
 }
 
+void Window::SetToolTipColors(const QColor& background, const QColor& text) {
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, background);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    QToolTip::setPalette(palette);
+}
+
 void Window::SetMouseTransparent(bool on) { setAttribute(Qt::WA_TransparentForMouseEvents, on); }
 
 void Window::OnPaint(QPainter& painter, const QRegion& dirty) {}
@@ -364,12 +374,14 @@ void Window::moveEvent(QMoveEvent* event) {
 
 void Window::closeEvent(QCloseEvent* event) {
     // The window system's close button or Alt+F4: a window with a WM_CLOSE entry decides
-    // itself (hide to the tray, end a dialog); others simply hide.
-    event->ignore();
+    // itself (hide to the tray, end a dialog); a modal dialog ends its run; others close.
     if (Handles(WM_CLOSE)) {
+        event->ignore();
         WindowProc(WM_CLOSE, 0, 0);
-    } else if (DefWindowProc(WM_CLOSE, 0, 0) == 0) {
-        hide();
+    } else if (DefWindowProc(WM_CLOSE, 0, 0) != 0) {
+        event->ignore();
+    } else {
+        event->accept();
     }
 }
 

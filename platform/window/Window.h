@@ -157,6 +157,8 @@ public:
     // Ignore the mouse: presses go to whatever lies beneath.
     void SetMouseTransparent(bool on);
     void SetToolTipText(const QString& text) { setToolTip(text); }
+    // The colours of every tooltip of the program (the skin uses black with red text).
+    static void SetToolTipColors(const QColor& background, const QColor& text);
 
 protected:
     // Paint the client area. Qt double-buffers: everything drawn here reaches the screen

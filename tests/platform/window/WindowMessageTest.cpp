@@ -285,3 +285,22 @@ TEST(WindowDialog, CloseRequestEndsTheRunWithCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowClose, AWmCloseEntryDecidesOtherwiseTheWindowCloses) {
+    Window keeper(nullptr, Window::Kind::TopLevel);
+    int asked = 0;
+    keeper.On(WM_CLOSE, [&] { ++asked; });
+    keeper.show();
+    EXPECT_FALSE(keeper.close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(keeper.isVisible()) << "the handler chose to stay";
+
+    Window plain(nullptr, Window::Kind::TopLevel);
+    plain.show();
+    EXPECT_TRUE(plain.close());
+    EXPECT_FALSE(plain.isVisible());
+}
+
+}  // namespace
