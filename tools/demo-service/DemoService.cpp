@@ -1,6 +1,7 @@
 #include "DemoService.h"
 
 #include <httplib.h>
+#include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -114,6 +115,12 @@ std::string DemoService::SettingsText(const ServiceSettings& s) {
 
 bool DemoService::Start(std::string* error) {
     if (started_) return true;
+    // A development stand-in with demo keys: never reachable from outside this machine.
+    in_addr parsed{};
+    if (inet_pton(AF_INET, options_.address.c_str(), &parsed) != 1 || (ntohl(parsed.s_addr) >> 24) != 127) {
+        *error = "the demo service listens on loopback addresses (127.x.x.x) only, not " + options_.address;
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {

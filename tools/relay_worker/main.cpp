@@ -8,6 +8,7 @@
 // every stream after that long and POST /demo/drop ends the open ones (for
 // reconnect tests).
 #include <httplib.h>
+#include <arpa/inet.h>
 #include <signal.h>
 #include <sys/socket.h>
 
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string host = addr.substr(0, colon);
+    in_addr parsed{};
+    if (inet_pton(AF_INET, host.c_str(), &parsed) != 1 || (ntohl(parsed.s_addr) >> 24) != 127) {
+        std::fprintf(stderr, "relay_worker: %s is not a loopback address (127.x.x.x)\n", host.c_str());
+        return 2;
+    }
 
     sigset_t stop = zavo::demo::BlockStopSignals();
 

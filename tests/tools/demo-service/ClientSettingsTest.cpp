@@ -92,5 +92,19 @@ TEST(ClientSettings, AStoppedServiceRemovesItsFileAndAPortInUseFailsClearly) {
     EXPECT_FALSE(std::filesystem::exists(clash.SettingsPath()));
 }
 
+TEST(ClientSettings, OnlyLoopbackAddressesAreServed) {
+    zavo::test::ScratchFolder dir;
+    for (const char* address : {"0.0.0.0", "192.168.1.10", "localhost"}) {
+        DemoOptions options;
+        options.dataDir = dir.File("d");
+        options.address = address;
+        options.portBase = 0;
+        DemoService service(options);
+        std::string error;
+        EXPECT_FALSE(service.Start(&error)) << address;
+        EXPECT_NE(error.find("loopback"), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace zavo::demo::test

@@ -167,12 +167,15 @@ TEST_F(RelayWorker, ASecondRelayOnTheSameAddressFailsInsteadOfSharingIt) {
     EXPECT_EQ(status, 1);
 }
 
-TEST(RelayWorkerArguments, WithoutAnAddressItExplainsAndExits) {
+TEST(RelayWorkerArguments, WithoutALoopbackAddressItExplainsAndExits) {
     std::string path = BuildDir() + "/bin/relay_worker";
-    char* argv[] = {path.data(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ), 0);
-    EXPECT_EQ(WaitExit(pid, std::chrono::seconds(20)), 2);
+    for (std::string arg : {"", "--LiveProxy.addr=0.0.0.0:9014", "--LiveProxy.addr=127.0.0.3"}) {
+        char* argv[] = {path.data(), arg.data(), nullptr};
+        if (arg.empty()) argv[1] = nullptr;
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ), 0);
+        EXPECT_EQ(WaitExit(pid, std::chrono::seconds(20)), 2) << arg;
+    }
 }
 
 }  // namespace
