@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QStyle>
 
 #include "CMorvaneMenu.h"
 #include "WindowTestKit.h"
@@ -100,6 +101,20 @@ TEST_F(MorvaneMenuTest, WithIconsTheSelectorChoosesTheIconAndTextMovesRight) {
     menu.SetItemIconSelector(1, 222);
     EXPECT_EQ(Draw(*item, false).pixelColor(12, 11), QColor(Qt::green));
     EXPECT_EQ(menu.ItemOf(menu.actions()[0])->iconSelector, 0) << "other ids keep theirs";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuWindowHook, GivesEveryPopupMenuTheFramelessLook) {
+    CMorvaneMenu::InstallMenuWindowHook();
+    CMorvaneMenu::InstallMenuWindowHook();  // once per program; a second call changes nothing
+    QMenu plain;
+    plain.addAction("y");
+    plain.ensurePolished();
+    EXPECT_EQ(plain.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &plain), 0);
+    EXPECT_EQ(plain.style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, &plain), 0);
 }
 
 }  // namespace
