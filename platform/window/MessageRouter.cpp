@@ -61,17 +61,39 @@ bool OnUiThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
-}  // namespace
-
-MessageRouter::MessageRouter() {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        moveToThread(app->thread());
+// Receives the message events on the UI thread and runs them there.
+class MessageCarrier : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != kMessageEvent) {
+            return QObject::event(event);
+        }
+        auto* message = static_cast<MessageEvent*>(event);
+        Window* target = MessageRouter::Instance().Find(message->window);
+        LResult result = 0;
+        if (target) {
+            result = target->WindowProc(message->message, message->wParam, message->lParam);
+        }
+        message->Finish(result);
+        return true;
     }
+};
+
+// The carrier, made on first use once the application exists and handed to its thread
+// (whichever thread asked first). Never destroyed: workers may post while the program ends.
+QObject* Carrier() {
+    static QObject* carrier = [] {
+        auto* c = new MessageCarrier();
+        c->moveToThread(QCoreApplication::instance()->thread());
+        return c;
+    }();
+    return carrier;
 }
 
+}  // namespace
+
 MessageRouter& MessageRouter::Instance() {
-    // Created on first use and never destroyed: workers may still call IsWindow while the
-    // program ends.
+    // Never destroyed: workers may still call IsWindow while the program ends.
     static MessageRouter* router = new MessageRouter();
     return *router;
 }
@@ -110,7 +132,7 @@ LResult MessageRouter::Send(WindowHandle window, unsigned message, WParam wParam
         return 0;
     }
     auto wait = std::make_shared<SendWait>();
-    QCoreApplication::postEvent(this, new MessageEvent(window, message, wParam, lParam, wait));
+    QCoreApplication::postEvent(Carrier(), new MessageEvent(window, message, wParam, lParam, wait));
     std::unique_lock<std::mutex> guard(wait->lock);
     wait->done.wait(guard, [&] { return wait->finished; });
     return wait->result;
@@ -120,21 +142,7 @@ bool MessageRouter::Post(WindowHandle window, unsigned message, WParam wParam, L
     if (!QCoreApplication::instance() || !Contains(window)) {
         return false;
     }
-    QCoreApplication::postEvent(this, new MessageEvent(window, message, wParam, lParam, nullptr));
-    return true;
-}
-
-bool MessageRouter::event(QEvent* event) {
-    if (event->type() != kMessageEvent) {
-        return QObject::event(event);
-    }
-    auto* message = static_cast<MessageEvent*>(event);
-    Window* target = Find(message->window);
-    LResult result = 0;
-    if (target) {
-        result = target->WindowProc(message->message, message->wParam, message->lParam);
-    }
-    message->Finish(result);
+    QCoreApplication::postEvent(Carrier(), new MessageEvent(window, message, wParam, lParam, nullptr));
     return true;
 }
 

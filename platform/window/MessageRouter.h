@@ -2,7 +2,6 @@
 // Handles are never reused, so a stale handle can only miss, never reach another window.
 #pragma once
 
-#include <QObject>
 #include <mutex>
 #include <unordered_map>
 
@@ -35,8 +34,7 @@ bool PostMessage(WindowHandle window, unsigned message, WParam wParam = 0, LPara
 Window* WindowFromHandle(WindowHandle window);
 
 // Internal: keeps the handle table and carries messages onto the UI thread.
-class MessageRouter : public QObject {
-    Q_OBJECT
+class MessageRouter {
 public:
     static MessageRouter& Instance();
 
@@ -48,11 +46,8 @@ public:
     LResult Send(WindowHandle window, unsigned message, WParam wParam, LParam lParam);
     bool Post(WindowHandle window, unsigned message, WParam wParam, LParam lParam);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    MessageRouter();
+    MessageRouter() = default;
 
     mutable std::mutex lock_;  // guards windows_ and next_; the only state workers touch
     std::unordered_map<WindowHandle, Window*> windows_;
