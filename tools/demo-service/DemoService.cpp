@@ -130,6 +130,12 @@ bool DemoService::Start(std::string* error) {
     // A settings file left by an earlier run names ports that may be gone.
     std::filesystem::remove(SettingsPath(), ec);
     if (!media_.Prepare(error)) return false;
+    std::vector<MediaLibrary::Titled> titled;
+    for (const LiveCategory& c : catalogue_.LiveCategories())
+        for (const LiveChannel& ch : c.channels) titled.push_back({'c', ch.id, ch.title});
+    for (const Series& s : catalogue_.AllSeries()) titled.push_back({'v', s.id, s.title});
+    for (const Film& f : catalogue_.Films()) titled.push_back({'v', f.id, f.title});
+    media_.PrepareTitled(titled);
     if (!update_.Init(options_.dataDir, error)) return false;
     update_.SetFault(options_.updateFault);
     update_.SetForce(options_.updateForce);
@@ -498,7 +504,12 @@ void DemoService::RouteMedia(httplib::Server& s) {
         live_.Serve(media_.LiveClip(ch->clip), res);
     });
     s.Get(R"(/pic/([cv])(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
-        ServeFile(media_.Picture(req.matches[1].str()[0], Number(req.matches[2])), "image/png", res);
+        char kind = req.matches[1].str()[0];
+        int id = Number(req.matches[2]);
+        // An episode shows its series' picture.
+        const Episode* episode = nullptr;
+        if (kind == 'v' && catalogue_.FindEpisode(id, &episode)) id /= 100;
+        ServeFile(media_.Picture(kind, id), "image/png", res);
     });
     s.Get(R"(/update/([A-Za-z0-9_.\-]+\.sh))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string bytes;

@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <vector>
 
@@ -44,6 +46,23 @@ bool MakeFile(const std::string& target, std::vector<std::string> args, const st
     return true;
 }
 
+// Holds the folder's lock file: one process at a time makes media there.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& dir) : fd_(open((dir + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 MediaLibrary::MediaLibrary(std::string folder) : dir_(std::move(folder)) {}
@@ -56,7 +75,13 @@ std::string MediaLibrary::VideoClip(int videoId) const {
     return dir_ + "/video" + Two(((videoId % kVideoClips) + kVideoClips) % kVideoClips) + ".mp4";
 }
 
+std::string MediaLibrary::TitledPath(char kind, int id) const {
+    return dir_ + "/titled-" + kind + std::to_string(id) + ".png";
+}
+
 std::string MediaLibrary::Picture(char kind, int id) const {
+    std::string titled = TitledPath(kind, id);
+    if (fs::exists(titled)) return titled;
     int count = kind == 'c' ? kChannelPictures : kProgrammePictures;
     return dir_ + "/" + (kind == 'c' ? "channel" : "programme") + Two(((id % count) + count) % count) + ".png";
 }
@@ -80,12 +105,11 @@ bool MediaLibrary::Prepare(std::string* error) {
         *error = "cannot create " + dir_ + ": " + ec.message();
         return false;
     }
-    int lock = open((dir_ + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock < 0) {
+    FolderLock lock(dir_);
+    if (!lock.Held()) {
         *error = "cannot open the lock file in " + dir_;
         return false;
     }
-    flock(lock, LOCK_EX);
     bool ok = true;
     for (int i = 0; ok && i < kLiveClips; ++i) {
         if (fs::exists(LiveClip(i))) continue;
@@ -141,9 +165,72 @@ bool MediaLibrary::Prepare(std::string* error) {
             }
         }
     }
-    flock(lock, LOCK_UN);
-    close(lock);
     return ok && Ready();
+}
+
+void MediaLibrary::PrepareTitled(const std::vector<Titled>& items) {
+    // Debian's fonts-noto-cjk; without it the patterned pictures stand in.
+    const std::string font = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+    std::error_code ec;
+    if (!fs::exists(font)) return;
+    fs::create_directories(dir_, ec);
+    FolderLock lock(dir_);
+    // Background colours by id, dark enough for white text.
+    static const char* const kColours[][2] = {{"0x3a1c71", "0xd76d77"}, {"0x134e5e", "0x71b280"},
+                                              {"0x1f1c2c", "0x928dab"}, {"0x614385", "0x516395"},
+                                              {"0x8e2de2", "0x4a00e0"}, {"0xc04848", "0x480048"},
+                                              {"0x2c3e50", "0x3498db"}, {"0xe65c00", "0x9c2a00"}};
+    constexpr size_t kParallel = 4;
+    struct Job {
+        std::unique_ptr<ChildProcess> ffmpeg;
+        std::string textFile, part, target;
+    };
+    std::vector<Job> running;
+    auto finish = [&](Job& job) {
+        bool ok = job.ffmpeg->Wait() == 0;
+        fs::remove(job.textFile, ec);
+        if (ok) fs::rename(job.part, job.target, ec);
+        else fs::remove(job.part, ec);
+    };
+    for (const Titled& item : items) {
+        std::string target = TitledPath(item.kind, item.id);
+        if (fs::exists(target) || item.title.empty()) continue;
+        if (running.size() == kParallel) {
+            finish(running.front());
+            running.erase(running.begin());
+        }
+        Job job;
+        job.target = target;
+        job.part = dir_ + "/titled-" + item.kind + std::to_string(item.id) + "-part.png";
+        job.textFile = dir_ + "/titled-" + item.kind + std::to_string(item.id) + ".txt";
+        {
+            std::FILE* f = std::fopen(job.textFile.c_str(), "wb");
+            if (!f) continue;
+            std::fwrite(item.title.data(), 1, item.title.size(), f);
+            std::fclose(f);
+        }
+        // Characters of the title (UTF-8 lead bytes) decide the font size.
+        int chars = 0;
+        for (unsigned char c : item.title) chars += (c & 0xC0) != 0x80;
+        bool channel = item.kind == 'c';
+        int width = channel ? 96 : 160;
+        int size = std::max(10, std::min(channel ? 20 : 24, (width - 8) / std::max(chars, 1)));
+        const auto& colours = kColours[static_cast<size_t>(item.id) % 8];
+        std::string filter = std::string("gradients=s=") + (channel ? "96x96" : "160x90") + ":c0=" + colours[0] +
+                             ":c1=" + colours[1] + ":seed=" + std::to_string(item.id) +
+                             ",drawtext=fontfile=" + font + ":textfile=" + job.textFile +
+                             ":fontcolor=white:fontsize=" + std::to_string(size) +
+                             ":x=(w-text_w)/2:y=(h-text_h)/2:shadowx=1:shadowy=1";
+        job.ffmpeg = std::make_unique<ChildProcess>();
+        if (!job.ffmpeg->Start({ChildProcess::Ffmpeg(), "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+                                "-f", "lavfi", "-i", filter, "-frames:v", "1", job.part},
+                               false)) {
+            fs::remove(job.textFile, ec);
+            continue;
+        }
+        running.push_back(std::move(job));
+    }
+    for (Job& job : running) finish(job);
 }
 
 }  // namespace zavo::demo

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zavo::demo {
 
@@ -19,9 +20,20 @@ public:
     bool Prepare(std::string* error);
     bool Ready() const;
 
+    // A picture drawn with a title on it, for one catalogue item.
+    struct Titled {
+        char kind;  // 'c' channel (96 x 96), 'v' programme (160 x 90)
+        int id;
+        std::string title;  // UTF-8
+    };
+    // Draws the missing titled pictures (a few ffmpeg at a time). Best
+    // effort: without the CJK font the patterned pictures stand in.
+    void PrepareTitled(const std::vector<Titled>& items);
+
     std::string LiveClip(int clip) const;     // clip modulo kLiveClips
     std::string VideoClip(int videoId) const;  // videos share kVideoClips clips
-    // kind 'c' a channel picture, 'v' a programme picture, for any id.
+    // kind 'c' a channel picture, 'v' a programme picture, for any id: the
+    // titled picture of that id when there is one, else a patterned one.
     std::string Picture(char kind, int id) const;
 
     // Small, short clips keep the first start and the tests quick.
@@ -33,6 +45,8 @@ public:
     static constexpr int kVideoClipSeconds = 20;
 
 private:
+    std::string TitledPath(char kind, int id) const;
+
     std::string dir_;
 };
 

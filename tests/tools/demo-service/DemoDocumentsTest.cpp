@@ -321,5 +321,18 @@ TEST(Pictures, EveryPictureAddressAnswersAPng) {
     EXPECT_EQ(res->body.substr(1, 3), "PNG");
 }
 
+TEST(Pictures, EachCatalogueItemHasItsOwnPictureAndEpisodesShowTheirSeries) {
+    const std::string media = Service().MediaHost();
+    auto body = [&](const std::string& path) {
+        auto res = Get(media, path);
+        return res && res->status == 200 ? res->body : std::string();
+    };
+    // 2001 and 2013 would share a patterned picture; titled ones differ.
+    EXPECT_NE(body("/pic/c2001.png"), body("/pic/c2013.png"));
+    EXPECT_EQ(body("/pic/v300107.png"), body("/pic/v3001.png"));
+    EXPECT_NE(body("/pic/v3001.png"), body("/pic/v3002.png"));
+    EXPECT_EQ(Get(media, "/pic/x1.png")->status, 404);
+}
+
 }  // namespace
 }  // namespace zavo::demo::test
