@@ -304,3 +304,53 @@ TEST(WindowClose, AWmCloseEntryDecidesOtherwiseTheWindowCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowThreads, PostsFromManyWorkersAllArriveEachInItsOwnOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 500;
+    Window w;
+    std::vector<std::vector<int>> seen(kThreads);
+    int total = 0;
+    w.On(WM_USER + 7, [&](WParam thread, LParam n) {
+        seen[thread].push_back(static_cast<int>(n));
+        ++total;
+    });
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                ASSERT_TRUE(PostMessage(w.Handle(), WM_USER + 7, static_cast<WParam>(t), i));
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    ASSERT_TRUE(WaitUntil([&] { return total == kThreads * kEach; }));
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<size_t>(kEach));
+        for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+    }
+}
+
+TEST(WindowThreads, AWorkersSendIsServedWhileADialogRunsModally) {
+    Dialog dialog;
+    Window target;
+    target.On(WM_USER + 8, [](WParam v, LParam) -> LResult { return static_cast<LResult>(v) + 1; });
+    std::atomic<LResult> answer{0};
+    std::thread worker;
+    dialog.OnTimer(1, [&] {
+        dialog.KillTimer(1);
+        worker = std::thread([&] {
+            answer = SendMessage(target.Handle(), WM_USER + 8, 41, 0);
+            PostMessage(dialog.Handle(), WM_USER + 9);
+        });
+    });
+    dialog.On(WM_USER + 9, [&] { dialog.EndDialog(IDOK); });
+    dialog.SetTimer(1, 10);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    worker.join();
+    EXPECT_EQ(answer.load(), 42);
+}
+
+}  // namespace
