@@ -1,7 +1,6 @@
 // 1,000 small GETs through the request queue (twice the processor count of
 // workers, polling every 40 ms when idle) beside the same GETs made one after
 // another with FetchToFile on one thread, against the same loopback server.
-#include <httplib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,9 +11,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BoundedCopy.h"
 #include "Http.h"
+#include "RawHttpServer.h"
 #include "RequestQueue.h"
 
 namespace {
@@ -45,15 +46,21 @@ private:
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    if (count <= 0) return 2;
-    httplib::Server server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    server.Get(R"(/doc/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content("<root><id>" + req.matches[1].str() + "</id></root>", "text/xml");
+    unsigned processors = std::thread::hardware_concurrency();
+    int workers = argc > 2 ? std::atoi(argv[2]) : 2 * static_cast<int>(processors == 0 ? 1 : processors);
+    if (count <= 0 || workers <= 0) return 2;
+    // A thread per connection: the server keeps up with any number of
+    // concurrent clients, so the figures are the client's. (cpp-httplib's
+    // pool, holding a thread per kept-alive connection, collapsed here from
+    // four concurrent clients on.)
+    zavo::test::RawHttpServer server([](const zavo::test::RawRequest& r) {
+        zavo::test::RawReply reply;
+        reply.contentType = "text/xml";
+        reply.body = "<root><path>" + r.target + "</path></root>";
+        return reply;
     });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
-    std::string host = "127.0.0.1:" + std::to_string(port);
+    if (!server.IsListening()) return 1;
+    std::string host = server.Host();
 
     char folder[] = "/tmp/zavo-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr) return 1;
@@ -67,9 +74,23 @@ int main(int argc, char** argv) {
     }
     double direct = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
+    // The same GETs on as many plain threads as the queue has workers.
+    auto t2 = std::chrono::steady_clock::now();
+    std::atomic<int> nextJob{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&] {
+            for (int i = nextJob++; i < count; i = nextJob++) {
+                std::string path = "/doc/" + std::to_string(i);
+                FetchToFile(host.c_str(), path.c_str(), file(i).c_str(), "");
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    double threaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - t2).count();
+
     CountingNotifier notifier;
-    unsigned processors = std::thread::hardware_concurrency();
-    zavo::RequestQueue queue(2 * static_cast<int>(processors == 0 ? 1 : processors), &notifier);
+    zavo::RequestQueue queue(workers, &notifier);
     queue.StartWorkers();
     auto t1 = std::chrono::steady_clock::now();
     zavo::RequestJob job;
@@ -89,12 +110,11 @@ int main(int argc, char** argv) {
 
     std::printf("%d small GETs over loopback\n", count);
     std::printf("  FetchToFile, one after another : %7.3f s  %8.0f requests/s  (%d ok)\n", direct, count / direct, ok);
+    std::printf("  FetchToFile on %2d plain threads: %7.3f s  %8.0f requests/s\n", workers, threaded, count / threaded);
     std::printf("  request queue, %2d workers      : %7.3f s  %8.0f requests/s\n", queue.WorkerCount(), queued, count / queued);
     std::printf("  ratio queue / sequential throughput: %.2f\n", direct / queued);
 
     for (int i = 0; i < count; ++i) unlink(file(i).c_str());
     rmdir(folder);
-    server.stop();
-    serving.join();
     return ok == count ? 0 : 1;
 }
