@@ -3,15 +3,20 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "HttpTransfer.h"
 #include "RawHttpServer.h"
 #include "ScratchFolder.h"
+#include "TextCoding.h"
 
 namespace {
 
@@ -199,6 +204,30 @@ TEST_F(HttpTest, DestinationThatCannotBeCreatedStillGivesOne) {
     EXPECT_FALSE(FileExists(dir_.File("missing")));
     EXPECT_EQ(Fetch(server, "/doc", dir_.Path() + "/"), 1);
     EXPECT_EQ(Fetch(server, "/doc", dir_.File("..")), 1);
+}
+
+TEST_F(HttpTest, PictureNamesFromUrlsNeverWriteOutsideTheFolder) {
+    RawReply reply;
+    reply.body = "picture";
+    RawHttpServer server(zavo::test::Always(reply));
+    std::string folder = dir_.File("cache");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string lasts[] = {"..", "%2e%2e", "", std::string(5000, 'n'), "ok.jpg"};
+    for (const std::string& last : lasts) {
+        std::string url = server.Url("/pic/" + last);
+        std::string path = folder + "/" + UrlFileName(url.c_str());
+        EXPECT_EQ(Fetch(server, SplitPath(url.c_str()), path), 1) << last.substr(0, 20);
+    }
+    EXPECT_EQ(FolderSize(), 1u);  // only "cache" beside it
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"%2e%2e", "ok.jpg"}));
 }
 
 TEST_F(HttpTest, RedirectsAreFollowed) {
