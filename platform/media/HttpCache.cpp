@@ -170,13 +170,17 @@ void HttpCache::DownloadLoop() {
                     continue;
                 }
                 std::unique_lock<std::mutex> lock(mutex_);
-                cv_.wait_for(lock, std::chrono::milliseconds(250 << std::min(failures, 4)),
-                             [&] { return aborted_.load(); });
+                Backoff(lock, failures);
                 continue;
             }
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (downloadPos_ != target || samples_.empty()) {
+                // A new transfer: its speed counts from here.
+                samples_.clear();
+                samples_.emplace_back(NowUs(), received_);
+            }
             downloadPos_ = target;
         }
         deadline_ = NowUs() + std::int64_t{options_.stallTimeoutMs} * 1000;
@@ -200,9 +204,11 @@ void HttpCache::DownloadLoop() {
                 samples_.pop_front();
             }
             const std::int64_t span = now - samples_.front().first;
-            if (span >= kSpeedMinSpanUs) {
+            const bool done = totalKnown_ && downloadPos_ >= total_;
+            // A file that came whole faster than one measuring span still has a speed.
+            if (span >= kSpeedMinSpanUs || (done && speed_ < 0)) {
                 speed_ = static_cast<double>(received_ - samples_.front().second) / 1024.0 /
-                         (static_cast<double>(span) / 1e6);
+                         (static_cast<double>(std::max<std::int64_t>(span, 1000)) / 1e6);
             }
             cv_.notify_all();
             continue;
@@ -228,9 +234,14 @@ void HttpCache::DownloadLoop() {
             cv_.notify_all();
             continue;
         }
-        cv_.wait_for(lock, std::chrono::milliseconds(250 << std::min(failures, 4)),
-                     [&] { return aborted_.load(); });
+        Backoff(lock, failures);
     }
+}
+
+void HttpCache::Backoff(std::unique_lock<std::mutex>& lock, int failures) {
+    std::int64_t delay = std::max(1, options_.retryDelayMs);
+    for (int i = 1; i < failures; ++i) delay = std::min<std::int64_t>(delay * 2, options_.retryMaxDelayMs);
+    cv_.wait_for(lock, std::chrono::milliseconds(delay), [&] { return aborted_.load(); });
 }
 
 int HttpCache::Read(std::uint8_t* buf, int size) {

@@ -25,6 +25,9 @@ public:
         // A dropped transfer is resumed from where it stopped this many times
         // in a row before the source counts as failed.
         int retries = 4;
+        // The wait before a retry doubles from retryDelayMs up to retryMaxDelayMs.
+        int retryDelayMs = 250;
+        int retryMaxDelayMs = 4000;
         // The downloader stops this far ahead of the read position.
         std::int64_t aheadBytes = 64 * 1024 * 1024;
     };
@@ -61,6 +64,8 @@ public:
 private:
     void DownloadLoop();
     bool Connect(std::int64_t offset);
+    // Waits before retry number `failures` (1, 2, ...); returns early on Abort.
+    void Backoff(std::unique_lock<std::mutex>& lock, int failures);
     static int Interrupt(void* self);
     // Length of the cached run starting at pos; 0 when pos is not cached.
     std::int64_t CachedRunLocked(std::int64_t pos) const;

@@ -95,6 +95,8 @@ bool MediaSession::OpenInput(bool first) {
         HttpCache::Options co;
         co.openTimeoutMs = o.openTimeoutMs;
         co.stallTimeoutMs = o.stallTimeoutMs;
+        co.retryDelayMs = o.reconnectDelayMs;
+        co.retryMaxDelayMs = o.reconnectMaxDelayMs;
         auto cache = std::make_unique<HttpCache>(url_, co);
         HttpCache* c = cache.get();
         {

@@ -96,6 +96,9 @@ bool SessionCore::BeforeSeekTarget(int serial, std::int64_t us) const {
 void SessionCore::ClockSet(int serial, std::int64_t pts, std::int64_t now, std::int64_t limit) {
     if (serial != serial_.load()) return;
     std::lock_guard<std::mutex> lock(clockMutex_);
+    // A block that was delivered just before a pause must not move the
+    // paused time; the next block after resuming sets the clock again.
+    if (clock_.IsPaused() && clock_.IsSet() && clockSerial_ == serial) return;
     const bool wasPaused = clock_.IsPaused();
     clock_.Set(pts, now, limit);
     clockSerial_ = serial;

@@ -83,7 +83,12 @@ void PlayerProbe::OnAudio(const std::uint8_t*, int bytes, void* ctx) {
     }
     if (self->bytesPerSecond_ <= 0) return;
     const std::int64_t now = NowUs();
-    if (self->sinkStartUs_ < 0) self->sinkStartUs_ = now;
+    if (self->sinkStartUs_ < 0 || self->sinkStartUs_ + self->sinkQueuedUs_ < now) {
+        // Started, or ran dry: a sound card plays silence meanwhile and
+        // gives no credit for it.
+        self->sinkStartUs_ = now;
+        self->sinkQueuedUs_ = 0;
+    }
     self->sinkQueuedUs_ += std::int64_t{bytes} * 1000000 / self->bytesPerSecond_;
     // Block while more than the sink's depth is waiting to be "heard".
     const std::int64_t waitUntil = self->sinkStartUs_ + self->sinkQueuedUs_ - kSinkDepthUs;
@@ -170,7 +175,11 @@ bool PlayerProbe::WaitFor(const std::function<bool()>& pred, std::chrono::millis
 }
 
 bool PlayerProbe::WaitState(CPlayer& player, int state, std::chrono::milliseconds limit) {
-    return WaitFor([&] { return player.GetState() == state; }, limit);
+    if (!WaitFor([&] { return player.GetState() == state; }, limit)) return false;
+    // Put it in the record even when the watcher has not sampled it yet.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (watching_ && (states_.empty() || states_.back() != state)) states_.push_back(state);
+    return true;
 }
 
 void PlayerProbe::Mark() {
