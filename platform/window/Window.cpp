@@ -316,6 +316,10 @@ void Window::SetCursorShape(Cursor cursor) {
         case Cursor::Arrow: setCursor(Qt::ArrowCursor); break;
         case Cursor::Hand: setCursor(Qt::PointingHandCursor); break;
         case Cursor::Hidden: setCursor(Qt::BlankCursor); break;
+        case Cursor::SizeWE: setCursor(Qt::SizeHorCursor); break;
+        case Cursor::SizeNS: setCursor(Qt::SizeVerCursor); break;
+        case Cursor::SizeNWSE: setCursor(Qt::SizeFDiagCursor); break;
+        case Cursor::SizeNESW: setCursor(Qt::SizeBDiagCursor); break;
     }
 }
 
@@ -336,9 +340,27 @@ void Window::BeginCaptionDrag() {
 }
 
 void Window::BeginEdgeResize(Qt::Edges edges) {
-    if (QWindow* native = window()->windowHandle()) {
-        native->startSystemResize(edges);
+    QWidget* top = window();
+    if (edges == Qt::Edges() ||
+        (top->windowHandle() && top->windowHandle()->startSystemResize(edges))) {
+        return;
     }
+    // As for the caption drag: follow the pointer ourselves, within the minimum size.
+    resizeEdges_ = edges;
+    dragPointer_ = lastPointer_;
+    resizeOrigin_ = top->geometry();
+}
+
+void Window::FollowEdgeResize() {
+    QWidget* top = window();
+    const QPoint d = lastPointer_ - dragPointer_;
+    QRect r = resizeOrigin_;
+    const QSize least = top->minimumSize();
+    if (resizeEdges_ & Qt::LeftEdge) r.setLeft(std::min(r.left() + d.x(), r.right() + 1 - least.width()));
+    if (resizeEdges_ & Qt::RightEdge) r.setRight(std::max(r.right() + d.x(), r.left() - 1 + least.width()));
+    if (resizeEdges_ & Qt::TopEdge) r.setTop(std::min(r.top() + d.y(), r.bottom() + 1 - least.height()));
+    if (resizeEdges_ & Qt::BottomEdge) r.setBottom(std::max(r.bottom() + d.y(), r.top() - 1 + least.height()));
+    top->setGeometry(r);
 }
 
 void Window::SetToolTipColors(const QColor& background, const QColor& text) {
@@ -399,10 +421,18 @@ bool Window::DeliverMouse(QEvent* event) {
                 captionDrag_ = false;
             }
         }
+        if (resizeEdges_ != Qt::Edges()) {
+            if (mouse->buttons() & Qt::LeftButton) {
+                FollowEdgeResize();
+            } else {
+                resizeEdges_ = Qt::Edges();
+            }
+        }
         WindowProc(WM_MOUSEMOVE, flags, where);
     } else {
         if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
             captionDrag_ = false;
+            resizeEdges_ = Qt::Edges();
         }
         if (unsigned message = ButtonMessage(event->type(), mouse->button())) {
             WindowProc(message, flags, where);

@@ -33,7 +33,10 @@ public:
         Tool,      // borderless top-level window without a task bar entry
         TopLevel,  // borderless top-level window with a task bar entry (main windows)
     };
-    enum class Cursor { Arrow, Hand, Hidden };
+    enum class Cursor {
+        Arrow, Hand, Hidden,
+        SizeWE, SizeNS, SizeNWSE, SizeNESW,  // over the resizing bands of a borderless window
+    };
 
     // parent may be any QWidget; controlId 0 means none.
     explicit Window(QWidget* parent = nullptr, Kind kind = Kind::Child, int controlId = 0);
@@ -152,7 +155,8 @@ public:
     // From a WM_LBUTTONDOWN handler: the press moves the top-level window as a caption
     // would, until the button is released.
     void BeginCaptionDrag();
-    // From a WM_LBUTTONDOWN handler: the press resizes the top-level window from `edges`.
+    // From a WM_LBUTTONDOWN handler: the press resizes the top-level window from `edges`
+    // (never below its minimumSize()) until the button is released.
     void BeginEdgeResize(Qt::Edges edges);
     // Ignore the mouse: presses go to whatever lies beneath.
     void SetMouseTransparent(bool on);
@@ -213,6 +217,7 @@ private:
     bool DeliverMouse(QEvent* event);
     bool DeliverKey(QEvent* event);
     void SendSizeIfChanged();
+    void FollowEdgeResize();
 
     WindowHandle handle_ = 0;
     Kind kind_;
@@ -228,6 +233,8 @@ private:
     bool trackLeave_ = false;
     QTimer* hoverTimer_ = nullptr;
     bool captionDrag_ = false;
+    Qt::Edges resizeEdges_;  // edges followed by a manual resize, none when not resizing
+    QRect resizeOrigin_;     // top-level geometry at the press that began it
     QPoint dragPointer_;  // screen position of the press that began a caption drag
     QPoint dragOrigin_;   // top-level window position at that press
     QPoint lastPointer_;  // screen position of the last mouse event delivered

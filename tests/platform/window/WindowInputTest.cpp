@@ -184,3 +184,27 @@ INSTANTIATE_TEST_SUITE_P(Words, ParameterPacking,
                                            PackCase{-32768, 32767}, PackCase{1200, -120}));
 
 }  // namespace
+
+namespace {
+
+TEST(WindowInput, EdgeResizeFollowsThePointerWithinTheMinimumSize) {
+    Window top(nullptr, Window::Kind::TopLevel);
+    top.MoveWindow(100, 100, 300, 200);
+    top.setMinimumSize(250, 150);
+    top.On(WM_LBUTTONDOWN, [&] { top.BeginEdgeResize(Qt::LeftEdge | Qt::BottomEdge); });
+    top.show();
+    tk::MousePress(&top, {2, 198});
+    tk::MouseMove(&top, {-18, 228}, Qt::LeftButton);
+    if (top.geometry() == QRect(100, 100, 300, 200)) {
+        GTEST_SKIP() << "the window system resizes the window itself here";
+    }
+    EXPECT_EQ(top.geometry(), QRect(80, 100, 320, 230));
+    tk::MouseMove(&top, {200, 0}, Qt::LeftButton);  // far inwards: held at the minimum
+    EXPECT_EQ(top.size(), QSize(250, 150));
+    EXPECT_EQ(top.geometry().right(), 399) << "the right edge stays put";
+    tk::MouseRelease(&top, {200, 0});
+    tk::MouseMove(&top, {0, 0});
+    EXPECT_EQ(top.size(), QSize(250, 150));
+}
+
+}  // namespace
