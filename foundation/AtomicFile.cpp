@@ -15,15 +15,20 @@ std::atomic<unsigned> g_counter{0};
 
 }  // namespace
 
-AtomicFile::~AtomicFile() { Abandon(); }
+AtomicFile::~AtomicFile() {
+    Abandon();
+}
 
 bool AtomicFile::Open(const std::string& destination) {
     Abandon();
-    if (destination.empty() || destination.back() == '/') return false;
+    if (destination.empty() || destination.back() == '/')
+        return false;
     size_t slash = destination.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
+    std::string folder =
+        slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? destination : destination.substr(slash + 1);
-    if (base == "." || base == "..") return false;
+    if (base == "." || base == "..")
+        return false;
     // A short hidden name: the temporary file must fit where the destination
     // fits, and readers of the folder skip names that begin with a dot.
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -40,18 +45,21 @@ bool AtomicFile::Open(const std::string& destination) {
             written_ = 0;
             return true;
         }
-        if (errno != EEXIST) return false;
+        if (errno != EEXIST)
+            return false;
     }
     return false;
 }
 
 bool AtomicFile::Write(const void* data, std::size_t size) {
-    if (fd_ < 0 || failed_) return false;
+    if (fd_ < 0 || failed_)
+        return false;
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         ssize_t n = ::write(fd_, p, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             failed_ = true;
             return false;
         }
@@ -63,7 +71,8 @@ bool AtomicFile::Write(const void* data, std::size_t size) {
 }
 
 bool AtomicFile::Commit(bool durable) {
-    if (fd_ < 0) return false;
+    if (fd_ < 0)
+        return false;
     bool ok = !failed_;
     if (ok) {
         struct stat st;
@@ -73,11 +82,15 @@ bool AtomicFile::Commit(bool durable) {
             ok = ::fchmod(fd_, st.st_mode & 07777) == 0;
         }
     }
-    if (ok && durable) ok = ::fsync(fd_) == 0;
-    if (::close(fd_) != 0) ok = false;
+    if (ok && durable)
+        ok = ::fsync(fd_) == 0;
+    if (::close(fd_) != 0)
+        ok = false;
     fd_ = -1;
-    if (ok) ok = ::rename(temp_.c_str(), destination_.c_str()) == 0;
-    if (!ok) ::unlink(temp_.c_str());
+    if (ok)
+        ok = ::rename(temp_.c_str(), destination_.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp_.c_str());
     if (ok && durable) {
         size_t slash = destination_.rfind('/');
         std::string folder = slash == std::string::npos ? "." : destination_.substr(0, slash + 1);
@@ -93,15 +106,19 @@ bool AtomicFile::Commit(bool durable) {
 
 bool AtomicFile::Copy(const std::string& source, const std::string& destination, bool durable) {
     int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    if (in < 0)
+        return false;
     AtomicFile out;
     bool ok = out.Open(destination);
     char buf[65536];
     while (ok) {
         ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
         ok = out.Write(buf, static_cast<size_t>(n));
     }
     ::close(in);

@@ -1,6 +1,8 @@
 // Base64 with the standard alphabet and "=" padding.
-// Use: std::vector<char> out(Base64Encode(nullptr, data, n) + 1); Base64Encode(out.data(), data, n);
-//      int n = Base64Decode(buf, text, len);  // -1 missing input or negative length, -2 invalid text
+// Use: std::vector<char> out(Base64Encode(nullptr, data, n) + 1); Base64Encode(out.data(), data,
+// n);
+//      int n = Base64Decode(buf, text, len);  // -1 missing input or negative length, -2 invalid
+//      text
 // The caller sizes the output: 4 * ((n + 2) / 3) + 1 bytes to encode, 3 * (len / 4)
 // bytes to decode (the counting call, with no output, gives the exact size).
 #pragma once

@@ -13,11 +13,13 @@ namespace zavo {
 // size - 1 and terminated. Returns the number of bytes written before the
 // terminator. Nothing happens when size is 0.
 inline std::size_t CopyBytes(char* dst, std::size_t size, const char* src, std::size_t len) {
-    if (dst == nullptr || size == 0) return 0;
+    if (dst == nullptr || size == 0)
+        return 0;
     std::size_t n = 0;
     if (src != nullptr) {
         n = strnlen(src, len);
-        if (n > size - 1) n = size - 1;
+        if (n > size - 1)
+            n = size - 1;
         std::memcpy(dst, src, n);
     }
     dst[n] = '\0';

@@ -46,20 +46,21 @@ bool CDES::CbcCrypt(int length, unsigned char* out, int direction, const unsigne
     if (direction == kEncrypt) {
         size_t pad = 8 - n % 8;
         std::vector<uint8_t> plain(n + pad, static_cast<uint8_t>(pad));
-        if (n > 0) std::memcpy(plain.data(), in, n);
-        cbc_encrypt(&ctx, Encipher, DES3_BLOCK_SIZE, chain,
-                    plain.size(), out, plain.data());
+        if (n > 0)
+            std::memcpy(plain.data(), in, n);
+        cbc_encrypt(&ctx, Encipher, DES3_BLOCK_SIZE, chain, plain.size(), out, plain.data());
         return true;
     }
     size_t whole = n / 8 * 8;
-    if (whole == 0) return true;
+    if (whole == 0)
+        return true;
     std::vector<uint8_t> cipher(in, in + whole);
-    cbc_decrypt(&ctx, Decipher, DES3_BLOCK_SIZE, chain,
-                whole, out, cipher.data());
+    cbc_decrypt(&ctx, Decipher, DES3_BLOCK_SIZE, chain, whole, out, cipher.data());
     size_t textLength = strnlen(reinterpret_cast<const char*>(out), whole);
     if (textLength > 0) {
         size_t v = out[textLength - 1];
-        if (v <= 8 && v <= textLength) std::memset(out + textLength - v, 0, v);
+        if (v <= 8 && v <= textLength)
+            std::memset(out + textLength - v, 0, v);
     }
     return true;
 }

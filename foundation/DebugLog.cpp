@@ -18,7 +18,8 @@ bool DebugLogEnabled() {
 }
 
 void DebugLog(const char* format, ...) {
-    if (!DebugLogEnabled()) return;
+    if (!DebugLogEnabled())
+        return;
     char line[2048];
     int prefix = std::snprintf(line, sizeof line, "[zavo %d] ", static_cast<int>(getpid()));
     va_list args;
@@ -26,7 +27,8 @@ void DebugLog(const char* format, ...) {
     int n = std::vsnprintf(line + prefix, sizeof line - prefix - 1, format, args);
     va_end(args);
     size_t len = prefix + (n < 0 ? 0 : static_cast<size_t>(n));
-    if (len > sizeof line - 2) len = sizeof line - 2;
+    if (len > sizeof line - 2)
+        len = sizeof line - 2;
     line[len++] = '\n';
     ssize_t ignored = write(STDERR_FILENO, line, len);
     (void)ignored;

@@ -20,7 +20,8 @@ namespace {
 // unset or not an absolute path (the base-directory rules ignore relative ones).
 std::string XdgBase(const char* env, const char* fallback) {
     const char* v = std::getenv(env);
-    if (v != nullptr && v[0] == '/') return v;
+    if (v != nullptr && v[0] == '/')
+        return v;
     const char* home = std::getenv("HOME");
     std::string h = home != nullptr && home[0] == '/' ? home : "";
     if (h.empty()) {
@@ -44,9 +45,11 @@ void MakeFolders(const std::string& path, size_t ownFrom) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string part = path.substr(0, i);
-            if (part.empty() || part.back() == '/') continue;
+            if (part.empty() || part.back() == '/')
+                continue;
             struct stat st;
-            if (::stat(part.c_str(), &st) == 0) continue;
+            if (::stat(part.c_str(), &st) == 0)
+                continue;
             if (::mkdir(part.c_str(), i > ownFrom ? 0777 : 0700) != 0 && errno != EEXIST) {
                 zavo::DebugLog("cannot create folder %s: %s", part.c_str(), std::strerror(errno));
             }
@@ -64,19 +67,23 @@ std::string ResolveUnder(const char* env, const char* fallback, const char* own)
 }  // namespace
 
 char* GetModuleFolder(char* buf, std::size_t size) {
-    if (buf == nullptr || size == 0) return nullptr;
+    if (buf == nullptr || size == 0)
+        return nullptr;
     ssize_t n = ::readlink("/proc/self/exe", buf, size);
-    if (n <= 0 || static_cast<size_t>(n) >= size) return nullptr;
+    if (n <= 0 || static_cast<size_t>(n) >= size)
+        return nullptr;
     buf[n] = '\0';
     char* slash = std::strrchr(buf, '/');
-    if (slash == nullptr) return nullptr;
+    if (slash == nullptr)
+        return nullptr;
     slash[1] = '\0';
     return buf;
 }
 
 std::u16string GetModuleFolderW() {
     char buf[10240];
-    if (GetModuleFolder(buf, sizeof buf) == nullptr) return {};
+    if (GetModuleFolder(buf, sizeof buf) == nullptr)
+        return {};
     return Utf8ToWide(buf);
 }
 
@@ -101,11 +108,14 @@ const char* GetCacheFolder() {
 const char* GetDataFolder() {
     static std::once_flag once;
     static std::string path;
-    std::call_once(once, [] { path = ResolveUnder("XDG_DATA_HOME", ".local/share", "ZavoTV") + "/"; });
+    std::call_once(once,
+                   [] { path = ResolveUnder("XDG_DATA_HOME", ".local/share", "ZavoTV") + "/"; });
     return path.c_str();
 }
 
-std::u16string GetDataFolderW() { return Utf8ToWide(GetDataFolder()); }
+std::u16string GetDataFolderW() {
+    return Utf8ToWide(GetDataFolder());
+}
 
 const char* GetChannelIniPath() {
     static std::once_flag once;
@@ -126,10 +136,14 @@ const char* GetChannelIniPath() {
     return path.c_str();
 }
 
-bool RegisterFlashControl() { return false; }
+bool RegisterFlashControl() {
+    return false;
+}
 
 namespace zavo {
 
-std::string GetConfIniPath() { return std::string(GetDataFolder()) + "Conf.ini"; }
+std::string GetConfIniPath() {
+    return std::string(GetDataFolder()) + "Conf.ini";
+}
 
 }  // namespace zavo

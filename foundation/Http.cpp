@@ -48,9 +48,11 @@ int TransferInto(const zavo::HttpRequest& request, const char* file,
 }  // namespace
 
 void SplitHost(const char* url, char* host) {
-    if (host == nullptr) return;
+    if (host == nullptr)
+        return;
     std::memset(host, 0, kHostBufferSize);
-    if (url == nullptr) return;
+    if (url == nullptr)
+        return;
     const char* rest = AfterScheme(url);
     const char* slash = std::strchr(rest, '/');
     size_t len = slash != nullptr ? static_cast<size_t>(slash - rest) : std::strlen(rest);
@@ -58,7 +60,8 @@ void SplitHost(const char* url, char* host) {
 }
 
 const char* SplitPath(const char* url) {
-    if (url == nullptr) return nullptr;
+    if (url == nullptr)
+        return nullptr;
     return std::strchr(AfterScheme(url), '/');
 }
 

@@ -26,38 +26,46 @@ void InitCurlOnce() {
 }
 
 bool HostCharOk(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
 }
 
 // "name", "name:port", "[v6]" or "[v6]:port"; the port 1-65535.
 bool HostOk(const std::string& host) {
-    if (host.empty()) return false;
+    if (host.empty())
+        return false;
     size_t i = 0;
     if (host[0] == '[') {
         size_t close = host.find(']');
-        if (close == std::string::npos || close < 2) return false;
+        if (close == std::string::npos || close < 2)
+            return false;
         for (i = 1; i < close; ++i) {
             char c = host[i];
-            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return false;
+            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'))
+                return false;
         }
         i = close + 1;
     } else {
         while (i < host.size() && HostCharOk(host[i])) ++i;
-        if (i == 0) return false;
+        if (i == 0)
+            return false;
     }
-    if (i == host.size()) return true;
-    if (host[i] != ':' || i + 1 == host.size() || host.size() - i - 1 > 5) return false;
+    if (i == host.size())
+        return true;
+    if (host[i] != ':' || i + 1 == host.size() || host.size() - i - 1 > 5)
+        return false;
     long port = 0;
     for (size_t j = i + 1; j < host.size(); ++j) {
-        if (host[j] < '0' || host[j] > '9') return false;
+        if (host[j] < '0' || host[j] > '9')
+            return false;
         port = port * 10 + (host[j] - '0');
     }
     return port >= 1 && port <= 65535;
 }
 
 bool VerbOk(const char* verb) {
-    if (verb == nullptr || verb[0] == '\0') return false;
+    if (verb == nullptr || verb[0] == '\0')
+        return false;
     for (const char* p = verb; *p; ++p) {
         if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || *p == '-' || *p == '_')) {
             return false;
@@ -77,7 +85,8 @@ struct Transfer {
     long long bodyBytes = 0;
 
     bool Stop() {
-        if (callbacks->stopRequested && callbacks->stopRequested()) stopped = true;
+        if (callbacks->stopRequested && callbacks->stopRequested())
+            stopped = true;
         return stopped;
     }
 
@@ -87,14 +96,16 @@ struct Transfer {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t length = -1;
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (callbacks->onResponse && !callbacks->onResponse(status, length)) refused = true;
+        if (callbacks->onResponse && !callbacks->onResponse(status, length))
+            refused = true;
         return !refused;
     }
 
     static size_t OnWrite(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
-        if (!t->started && !t->Start()) return 0;
+        if (!t->started && !t->Start())
+            return 0;
         size_t take = n;
         if (t->bodyBytes + static_cast<long long>(n) > t->maxBody) {
             take = static_cast<size_t>(t->maxBody - t->bodyBytes);
@@ -105,8 +116,10 @@ struct Transfer {
             return 0;
         }
         t->bodyBytes += static_cast<long long>(take);
-        if (t->capped) return 0;
-        if (t->Stop()) return 0;
+        if (t->capped)
+            return 0;
+        if (t->Stop())
+            return 0;
         return n;
     }
 
@@ -125,9 +138,11 @@ curl_slist* HeaderList(const HttpRequest& request, bool post) {
             const char* end = std::strchr(p, '\n');
             size_t len = end == nullptr ? std::strlen(p) : static_cast<size_t>(end - p);
             std::string line(p, len);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
             if (!line.empty()) {
-                if (strncasecmp(line.c_str(), "content-type:", 13) == 0) hasContentType = true;
+                if (strncasecmp(line.c_str(), "content-type:", 13) == 0)
+                    hasContentType = true;
                 list = curl_slist_append(list, line.c_str());
             }
             p = end == nullptr ? p + len : end + 1;
@@ -136,7 +151,8 @@ curl_slist* HeaderList(const HttpRequest& request, bool post) {
     // Only the caller's headers go out: no "Expect: 100-continue" wait and,
     // for a POST, no form content type the caller did not ask for.
     list = curl_slist_append(list, "Expect:");
-    if (post && !hasContentType) list = curl_slist_append(list, "Content-Type:");
+    if (post && !hasContentType)
+        list = curl_slist_append(list, "Content-Type:");
     return list;
 }
 
@@ -153,7 +169,8 @@ void SetHttpLimits(const HttpLimits& limits) {
 }
 
 std::string BuildHttpUrl(const char* host, const char* path) {
-    if (host == nullptr || !HostOk(host)) return {};
+    if (host == nullptr || !HostOk(host))
+        return {};
     std::string url = "http://";
     url += host;
     const char* p = path != nullptr && path[0] != '\0' ? path : "/";
@@ -219,11 +236,13 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
     if (post) {
         const char* body = request.body != nullptr ? request.body : "";
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(std::strlen(body)));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(std::strlen(body)));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
     } else if (std::strcmp(request.verb, "GET") != 0) {
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.verb);
-        if (std::strcmp(request.verb, "HEAD") == 0) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        if (std::strcmp(request.verb, "HEAD") == 0)
+            curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
 
     CURLcode code = curl_easy_perform(curl);
@@ -231,7 +250,8 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     result.status = status;
     bool answered = status != 0;
-    if (code == CURLE_OK && !t.started && !t.refused) t.Start();  // an empty body
+    if (code == CURLE_OK && !t.started && !t.refused)
+        t.Start();  // an empty body
 
     if (t.stopped) {
         result.outcome = HttpOutcome::Stopped;
@@ -241,7 +261,8 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
         result.outcome = HttpOutcome::Complete;
     } else if (answered || t.capped) {
         // The answer began; whatever part of the body came stays.
-        if (!t.started) t.Start();
+        if (!t.started)
+            t.Start();
         result.outcome = t.refused ? HttpOutcome::Refused : HttpOutcome::Cut;
     } else {
         result.outcome = HttpOutcome::NotSent;
@@ -249,7 +270,8 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
     result.bodyBytes = t.bodyBytes;
     if (code != CURLE_OK) {
         result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-        if (!t.capped && !t.stopped) DebugLog("http %s: %s", url.c_str(), result.error.c_str());
+        if (!t.capped && !t.stopped)
+            DebugLog("http %s: %s", url.c_str(), result.error.c_str());
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

@@ -29,9 +29,9 @@ HttpLimits GetHttpLimits();
 void SetHttpLimits(const HttpLimits& limits);
 
 struct HttpRequest {
-    const char* verb = "GET";   // "POST" sends body; any other verb sends none
-    const char* host = "";      // "name" or "name:port" (port 80 when absent)
-    const char* path = nullptr; // from "/" on, query included; nullptr asks for "/"
+    const char* verb = "GET";       // "POST" sends body; any other verb sends none
+    const char* host = "";          // "name" or "name:port" (port 80 when absent)
+    const char* path = nullptr;     // from "/" on, query included; nullptr asks for "/"
     const char* headers = nullptr;  // raw header lines, each ending in CR LF; may be empty
     const char* body = nullptr;     // POST body (its string length is sent)
 };

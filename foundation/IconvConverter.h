@@ -15,7 +15,8 @@ class IconvConverter {
 public:
     IconvConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~IconvConverter() {
-        if (ok()) iconv_close(cd_);
+        if (ok())
+            iconv_close(cd_);
     }
     IconvConverter(const IconvConverter&) = delete;
     IconvConverter& operator=(const IconvConverter&) = delete;
@@ -33,7 +34,8 @@ public:
             size_t room = sizeof buf;
             size_t r = iconv(cd_, &src, &left, &dst, &room);
             result.append(buf, static_cast<size_t>(dst - buf));
-            if (r == static_cast<size_t>(-1) && errno != E2BIG) return false;
+            if (r == static_cast<size_t>(-1) && errno != E2BIG)
+                return false;
         }
         out += result;
         return true;

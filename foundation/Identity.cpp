@@ -18,23 +18,28 @@ std::string NewSessionId() {
     uuid_generate_random(id);
     bool allZero = true;
     for (unsigned char b : id) allZero = allZero && b == 0;
-    if (allZero) return {};
+    if (allZero)
+        return {};
     // The fields of the textual form: 32-bit, two 16-bit, then eight bytes.
-    unsigned long first = (static_cast<unsigned long>(id[0]) << 24) | (id[1] << 16) | (id[2] << 8) | id[3];
+    unsigned long first =
+        (static_cast<unsigned long>(id[0]) << 24) | (id[1] << 16) | (id[2] << 8) | id[3];
     unsigned second = (id[4] << 8) | id[5];
     unsigned third = (id[6] << 8) | id[7];
     char text[40];
-    std::snprintf(text, sizeof text, "%08lX-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X", first, second,
-                  third, id[8], id[9], id[10], id[11], id[12], id[13], id[14], id[15]);
+    std::snprintf(text, sizeof text, "%08lX-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X", first,
+                  second, third, id[8], id[9], id[10], id[11], id[12], id[13], id[14], id[15]);
     return text;
 }
 
-const char* GetOsName() { return "linux"; }
+const char* GetOsName() {
+    return "linux";
+}
 
 bool GetAdapterAddress(std::u16string& mac, std::u16string& ip) {
     std::vector<zavo::AdapterInfo> adapters = zavo::ListAdapters();
     std::optional<std::size_t> chosen = zavo::ChooseFirstAdapter(adapters);
-    if (!chosen) return false;
+    if (!chosen)
+        return false;
     const zavo::AdapterInfo& a = adapters[*chosen];
     char text[32];
     std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", a.hardware[0], a.hardware[1],
@@ -47,7 +52,8 @@ bool GetAdapterAddress(std::u16string& mac, std::u16string& ip) {
 std::u16string FormatTimeText(std::int64_t seconds) {
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
-    if (localtime_r(&t, &local) == nullptr) return {};
+    if (localtime_r(&t, &local) == nullptr)
+        return {};
     char text[64];
     std::snprintf(text, sizeof text, "%d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min);
@@ -61,8 +67,10 @@ std::optional<std::size_t> ChooseFirstAdapter(const std::vector<AdapterInfo>& ad
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < adapters.size(); ++i) {
         const AdapterInfo& a = adapters[i];
-        if (a.loopback || a.hardware.size() != 6 || a.ipv4.empty()) continue;
-        if (!best || a.index < adapters[*best].index) best = i;
+        if (a.loopback || a.hardware.size() != 6 || a.ipv4.empty())
+            continue;
+        if (!best || a.index < adapters[*best].index)
+            best = i;
     }
     return best;
 }
@@ -70,11 +78,13 @@ std::optional<std::size_t> ChooseFirstAdapter(const std::vector<AdapterInfo>& ad
 std::vector<AdapterInfo> ListAdapters() {
     std::vector<AdapterInfo> out;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return out;
+    if (getifaddrs(&list) != 0)
+        return out;
     std::map<std::string, std::size_t> byName;
     auto entry = [&](const ifaddrs* ifa) -> AdapterInfo& {
         auto it = byName.find(ifa->ifa_name);
-        if (it != byName.end()) return out[it->second];
+        if (it != byName.end())
+            return out[it->second];
         AdapterInfo a;
         a.name = ifa->ifa_name;
         a.index = if_nametoindex(ifa->ifa_name);
@@ -105,11 +115,15 @@ std::vector<AdapterInfo> ListAdapters() {
 }
 
 const char* WindowsOsName(int major, int minor) {
-    if (major <= 4) return "windows NT";
-    if (major == 5) return minor == 0 ? "windows 2000" : "windows XP";
+    if (major <= 4)
+        return "windows NT";
+    if (major == 5)
+        return minor == 0 ? "windows 2000" : "windows XP";
     if (major == 6) {
-        if (minor == 0) return "windows Vista";
-        if (minor == 1) return "windows 7";
+        if (minor == 0)
+            return "windows Vista";
+        if (minor == 1)
+            return "windows 7";
     }
     return "windows 8";
 }

@@ -18,10 +18,13 @@ void Terminate(char (&field)[N]) {
 RequestQueue::RequestQueue(int workerCount, WindowNotifier* notifier)
     : workerCount_(workerCount < 1 ? 1 : workerCount), notifier_(notifier) {}
 
-RequestQueue::~RequestQueue() { StopWorkers(); }
+RequestQueue::~RequestQueue() {
+    StopWorkers();
+}
 
 void RequestQueue::StartWorkers() {
-    if (!workers_.empty()) return;
+    if (!workers_.empty())
+        return;
     for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -56,18 +59,21 @@ bool RequestQueue::Pop(RequestJob* job) {
     std::unique_ptr<RequestJob> front;
     {
         std::lock_guard<std::mutex> lock(lock_);
-        if (jobs_.empty()) return false;
+        if (jobs_.empty())
+            return false;
         front = std::move(jobs_.front());
         jobs_.pop_front();
     }
     // The window check runs outside the queue lock: the window layer takes
     // its own lock, and a window thread may push while holding that one.
     WindowNotifier* notifier = notifier_.load();
-    if (front->notifyWindow == 0 || notifier == nullptr || !notifier->IsWindow(front->notifyWindow) ||
-        front->url[0] == '\0' || front->verb[0] == '\0') {
+    if (front->notifyWindow == 0 || notifier == nullptr ||
+        !notifier->IsWindow(front->notifyWindow) || front->url[0] == '\0' ||
+        front->verb[0] == '\0') {
         return false;
     }
-    if (job != nullptr) *job = *front;
+    if (job != nullptr)
+        *job = *front;
     return true;
 }
 
@@ -82,29 +88,35 @@ void RequestQueue::WorkerLoop() {
         job->Reset();
         if (!Pop(job.get())) {
             std::unique_lock<std::mutex> lock(idleLock_);
-            idle_.wait_for(lock, std::chrono::milliseconds(kRequestPollMs), [this] { return stop_.load(); });
+            idle_.wait_for(lock, std::chrono::milliseconds(kRequestPollMs),
+                           [this] { return stop_.load(); });
             continue;
         }
         char host[kHostBufferSize] = {};
         SplitHost(job->url, host);
-        int result = TransferToFile(job->body[0] != '\0' ? job->body : nullptr, job->verb, &stop_, host,
-                                    SplitPath(job->url), job->responseFile,
+        int result = TransferToFile(job->body[0] != '\0' ? job->body : nullptr, job->verb, &stop_,
+                                    host, SplitPath(job->url), job->responseFile,
                                     job->headers[0] != '\0' ? job->headers : nullptr);
-        if (result == 1) Notify(*job);
+        if (result == 1)
+            Notify(*job);
     }
 }
 
 void RequestQueue::Notify(const RequestJob& job) {
     WindowNotifier* notifier = notifier_.load();
-    if (notifier == nullptr) return;
+    if (notifier == nullptr)
+        return;
     char* block = new char[kRequestTagBlockSize]();
     CopyText(block, kRequestTagBlockSize, job.tag);
-    if (!notifier->PostMessage(job.notifyWindow, job.notifyMessage, reinterpret_cast<WParam>(block), 0)) {
+    if (!notifier->PostMessage(job.notifyWindow, job.notifyMessage, reinterpret_cast<WParam>(block),
+                               0)) {
         delete[] block;  // the window is gone: nobody will free it
     }
 }
 
-void FreeRequestTag(WParam block) { delete[] reinterpret_cast<char*>(block); }
+void FreeRequestTag(WParam block) {
+    delete[] reinterpret_cast<char*>(block);
+}
 
 }  // namespace zavo
 
@@ -118,13 +130,19 @@ zavo::RequestQueue* GetRequestQueue() {
 }
 
 void StartRequestWorkers(zavo::RequestQueue* queue) {
-    if (queue != nullptr) queue->StartWorkers();
+    if (queue != nullptr)
+        queue->StartWorkers();
 }
 
-void PushRequest(const zavo::RequestJob& job) { GetRequestQueue()->Push(job); }
+void PushRequest(const zavo::RequestJob& job) {
+    GetRequestQueue()->Push(job);
+}
 
-bool PopRequest(zavo::RequestJob* job) { return GetRequestQueue()->Pop(job); }
+bool PopRequest(zavo::RequestJob* job) {
+    return GetRequestQueue()->Pop(job);
+}
 
 void StopRequestWorkers(zavo::RequestQueue* queue) {
-    if (queue != nullptr) queue->StopWorkers();
+    if (queue != nullptr)
+        queue->StopWorkers();
 }

@@ -42,14 +42,14 @@ constexpr int kRequestPollMs = 40;
 // A job: fixed-width, zero-terminated texts. Reset (or value-initialise) it,
 // then fill it with zavo::CopyText. Unused texts stay empty.
 struct RequestJob {
-    char verb[1024];          // "GET" or "POST"
-    char url[10240];          // "http://" + host + path (query included)
-    char headers[10240];      // extra header lines, each ending in CR LF; "" for none
-    char responseFile[10240]; // receives the body
-    char body[10240];         // POST body; "" for none
+    char verb[1024];           // "GET" or "POST"
+    char url[10240];           // "http://" + host + path (query included)
+    char headers[10240];       // extra header lines, each ending in CR LF; "" for none
+    char responseFile[10240];  // receives the body
+    char body[10240];          // POST body; "" for none
     WindowHandle notifyWindow;
     std::uint32_t notifyMessage;  // UM_REQUEST_DONE in this system
-    char tag[10240];          // handed back with the notice
+    char tag[10240];              // handed back with the notice
 
     RequestJob() { Reset(); }
     void Reset() { std::memset(static_cast<void*>(this), 0, sizeof *this); }

@@ -23,9 +23,11 @@ namespace {
 std::vector<std::string> ListFolder(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return names;
+    if (dir == nullptr)
+        return names;
     while (struct dirent* e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
         names.emplace_back(e->d_name);
     }
     ::closedir(dir);
@@ -60,7 +62,8 @@ bool WildcardMatch(const char* pattern, const char* name) {
 int LeadingNumber(const std::string& text) {
     int value = 0;
     for (size_t i = 0; i < text.size() && i < 8; ++i) {
-        if (text[i] < '0' || text[i] > '9') break;
+        if (text[i] < '0' || text[i] > '9')
+            break;
         value = value * 10 + (text[i] - '0');
     }
     return value;
@@ -70,11 +73,14 @@ int LeadingNumber(const std::string& text) {
 bool PurgeDeletes(const std::string& name, int today) {
     size_t dot = name.rfind('.');
     std::string title = dot == std::string::npos ? name : name.substr(0, dot);
-    if (title.find('.') != std::string::npos) return false;
+    if (title.find('.') != std::string::npos)
+        return false;
     size_t underscore = title.rfind('_');
-    if (underscore == std::string::npos) return false;
+    if (underscore == std::string::npos)
+        return false;
     std::string prefix = title.substr(0, underscore);
-    if (prefix.size() == 10) return false;  // an hour stamp: part of the fallback set
+    if (prefix.size() == 10)
+        return false;  // an hour stamp: part of the fallback set
     int day = LeadingNumber(prefix) % 100;
     return today - day > 0;
 }
@@ -84,8 +90,8 @@ bool PurgeDeletes(const std::string& name, int today) {
 void FormatStamp(StampPrecision precision, const std::tm& local, char* stamp) {
     char text[64];
     if (precision == StampPrecision::Hour) {
-        std::snprintf(text, sizeof text, "%4d%02d%02d%02d_", local.tm_year + 1900,
-                      local.tm_mon + 1, local.tm_mday, local.tm_hour);
+        std::snprintf(text, sizeof text, "%4d%02d%02d%02d_", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour);
     } else {
         std::snprintf(text, sizeof text, "%4d%02d%02d%02d%02d_", local.tm_year + 1900,
                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
@@ -95,18 +101,22 @@ void FormatStamp(StampPrecision precision, const std::tm& local, char* stamp) {
 
 void PurgeCacheFolder(const std::string& folder, int today) {
     std::string base = folder;
-    if (!base.empty() && base.back() != '/') base += '/';
+    if (!base.empty() && base.back() != '/')
+        base += '/';
     for (const std::string& name : ListFolder(base)) {
-        if (PurgeDeletes(name, today)) ::unlink((base + name).c_str());
+        if (PurgeDeletes(name, today))
+            ::unlink((base + name).c_str());
     }
 }
 
 void SeedCacheFrom(const std::string& shipped, const std::string& cache) {
     std::string from = shipped;
-    if (!from.empty() && from.back() != '/') from += '/';
+    if (!from.empty() && from.back() != '/')
+        from += '/';
     for (const std::string& name : ListFolder(from)) {
         struct stat st;
-        if (::stat((from + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::stat((from + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
         AtomicFile::Copy(from + name, cache + name, false);
     }
 }
@@ -123,18 +133,24 @@ bool ReadOrFetch(const CachedDocument& doc, const std::function<bool(const char*
                  const std::function<bool(const char* path)>& parse, std::string* parsedPath) {
     std::string current = CachePath(doc.stamp, doc.name, doc.key);
     auto parsed = [&](const std::string& path) {
-        if (!parse(path.c_str())) return false;
-        if (parsedPath != nullptr) *parsedPath = path;
+        if (!parse(path.c_str()))
+            return false;
+        if (parsedPath != nullptr)
+            *parsedPath = path;
         return true;
     };
-    if (parsed(current)) return true;
-    if (fetch(current.c_str())) return parsed(current);
-    std::string pattern = std::string(GetCacheFolder()) + "*" + (doc.name ? doc.name : "") +
-                          (doc.key ? doc.key : "");
+    if (parsed(current))
+        return true;
+    if (fetch(current.c_str()))
+        return parsed(current);
+    std::string pattern =
+        std::string(GetCacheFolder()) + "*" + (doc.name ? doc.name : "") + (doc.key ? doc.key : "");
     for (int i = 0; i <= doc.fallbackLimit; ++i) {
         char prefix[kStampSize] = {};
-        if (!FindFallbackStamp(pattern.c_str(), i, prefix)) break;  // nothing matches at all
-        if (parsed(CachePath(prefix, doc.name, doc.key))) return true;
+        if (!FindFallbackStamp(pattern.c_str(), i, prefix))
+            break;  // nothing matches at all
+        if (parsed(CachePath(prefix, doc.name, doc.key)))
+            return true;
     }
     return false;
 }
@@ -149,7 +165,8 @@ void MakeStamp(zavo::StampPrecision precision, char* stamp) {
 }
 
 bool FindFallbackStamp(const char* pattern, int index, char* out) {
-    if (pattern == nullptr || out == nullptr) return false;
+    if (pattern == nullptr || out == nullptr)
+        return false;
     const char* slash = std::strrchr(pattern, '/');
     std::string folder = slash == nullptr ? std::string() : std::string(pattern, slash + 1);
     const char* filePattern = slash == nullptr ? pattern : slash + 1;
@@ -157,11 +174,14 @@ bool FindFallbackStamp(const char* pattern, int index, char* out) {
     std::vector<std::string> names = zavo::ListFolder(folder);
     int seen = 0;
     for (const std::string& name : names) {
-        if (!zavo::WildcardMatch(filePattern, name.c_str())) continue;
+        if (!zavo::WildcardMatch(filePattern, name.c_str()))
+            continue;
         chosen = &name;
-        if (seen++ >= index) break;
+        if (seen++ >= index)
+            break;
     }
-    if (chosen == nullptr) return false;
+    if (chosen == nullptr)
+        return false;
     zavo::CopyBytes(out, zavo::kFallbackPrefixSize + 1, chosen->c_str(), zavo::kFallbackPrefixSize);
     return true;
 }
@@ -176,7 +196,8 @@ void RenewStampAndPurge(char* stamp) {
 
 bool SeedResponseCache() {
     char module[10240];
-    if (GetModuleFolder(module, sizeof module) == nullptr) return true;
+    if (GetModuleFolder(module, sizeof module) == nullptr)
+        return true;
     zavo::SeedCacheFrom(std::string(module) + "xml", GetCacheFolder());
     return true;
 }

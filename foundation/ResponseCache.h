@@ -17,7 +17,7 @@ enum class StampPrecision {
     Minute,  // "%4d%02d%02d%02d%02d_", 13 characters
 };
 
-constexpr int kStampSize = 14;          // a stamp field: text and terminator
+constexpr int kStampSize = 14;           // a stamp field: text and terminator
 constexpr int kFallbackPrefixSize = 11;  // the characters a fallback lookup takes
 constexpr int kDefaultFallbackLimit = 10;
 
@@ -59,9 +59,9 @@ std::string CachePath(const char* stamp, const char* name, const char* key = "")
 
 // What a requester reads through the cache.
 struct CachedDocument {
-    const char* stamp = "";  // the owner's stamp field
-    const char* name = "";   // document name, e.g. "LineList"
-    const char* key = "";    // appended key, e.g. a category id; "" for none
+    const char* stamp = "";                     // the owner's stamp field
+    const char* name = "";                      // document name, e.g. "LineList"
+    const char* key = "";                       // appended key, e.g. a category id; "" for none
     int fallbackLimit = kDefaultFallbackLimit;  // indices 0..limit are tried
 };
 

@@ -9,7 +9,8 @@
 #include "TextCoding.h"
 
 void StrCoding::GbkToUtf8(const char* text, int length, std::string& out) const {
-    if (text == nullptr || length <= 0) return;
+    if (text == nullptr || length <= 0)
+        return;
     zavo::IconvConverter cv("UTF-16LE", "GBK");
     size_t n = static_cast<size_t>(length);
     for (size_t i = 0; i < n;) {
@@ -33,7 +34,8 @@ void StrCoding::GbkToUtf8(const char* text, int length, std::string& out) const 
 
 std::string StrCoding::UrlEncodeUtf8(const char* text) const {
     std::string out;
-    if (text == nullptr) return out;
+    if (text == nullptr)
+        return out;
     std::string utf8;
     GbkToUtf8(text, static_cast<int>(std::strlen(text)), utf8);
     static const char kHex[] = "0123456789ABCDEF";

@@ -7,7 +7,6 @@
 
 #include "IconvConverter.h"
 
-
 namespace {
 
 void AppendUtf16(std::u16string& out, char32_t cp) {
@@ -41,9 +40,11 @@ char32_t NextCodePoint(const std::u16string& wide, size_t& i, bool* bad) {
 
 std::u16string Utf8ToWide(const char* utf8) {
     std::u16string out;
-    if (utf8 == nullptr) return out;
+    if (utf8 == nullptr)
+        return out;
     iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return out;
     char* src = const_cast<char*>(utf8);
     size_t left = std::strlen(utf8);
     char buf[256];
@@ -72,25 +73,30 @@ std::u16string Utf8ToWide(const char* utf8) {
 }
 
 char* WideToOem(const std::u16string& wide, char* buf, std::size_t size) {
-    if (buf == nullptr) return nullptr;
+    if (buf == nullptr)
+        return nullptr;
     zavo::IconvConverter cv("GBK", "UTF-32LE");
-    if (!cv.ok()) return nullptr;
+    if (!cv.ok())
+        return nullptr;
     std::string narrow;
     for (size_t i = 0; i < wide.size();) {
         bool bad = false;
         char32_t cp = NextCodePoint(wide, i, &bad);
         char in[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
                       static_cast<char>((cp >> 16) & 0xFF), static_cast<char>(cp >> 24)};
-        if (bad || !cv.Convert(in, 4, narrow)) narrow.push_back('?');
+        if (bad || !cv.Convert(in, 4, narrow))
+            narrow.push_back('?');
     }
-    if (narrow.size() + 1 > size) return nullptr;
+    if (narrow.size() + 1 > size)
+        return nullptr;
     std::memcpy(buf, narrow.data(), narrow.size());
     buf[narrow.size()] = '\0';
     return buf;
 }
 
 std::string UrlFileName(const char* text) {
-    if (text == nullptr) return {};
+    if (text == nullptr)
+        return {};
     const char* slash = std::strrchr(text, '/');
     const char* back = std::strrchr(text, '\\');
     const char* last = slash > back ? slash : back;
@@ -127,4 +133,3 @@ std::string WideToUtf8(const std::u16string& wide) {
 }
 
 }  // namespace zavo
-

@@ -8,15 +8,18 @@
 
 std::unique_ptr<zavo::XmlDocument> LoadXmlDocument(const char* path) {
     auto record = std::make_unique<zavo::XmlDocument>();
-    if (path == nullptr) return record;
+    if (path == nullptr)
+        return record;
     record->loaded = record->document.LoadFile(path) == tinyxml2::XML_SUCCESS;
-    if (!record->loaded) record->document.Clear();
+    if (!record->loaded)
+        record->document.Clear();
     return record;
 }
 
 bool FindElementText(const tinyxml2::XMLElement* start, const char* name, char* buf,
                      std::size_t size) {
-    if (name == nullptr) return false;
+    if (name == nullptr)
+        return false;
     for (const tinyxml2::XMLElement* e = start; e != nullptr;) {
         if (std::strcmp(e->Name(), name) == 0) {
             const tinyxml2::XMLNode* child = e->FirstChild();
@@ -35,8 +38,11 @@ bool FindElementInt(const char* name, int* value, const tinyxml2::XMLElement* st
     char text[zavo::kFieldBufferSize] = {};
     bool found = FindElementText(start, name, text);
     long long n = std::strtoll(text, nullptr, 10);
-    if (n > INT_MAX) n = INT_MAX;
-    if (n < INT_MIN) n = INT_MIN;
-    if (value != nullptr) *value = static_cast<int>(n);
+    if (n > INT_MAX)
+        n = INT_MAX;
+    if (n < INT_MIN)
+        n = INT_MIN;
+    if (value != nullptr)
+        *value = static_cast<int>(n);
     return found;
 }

@@ -16,14 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char host[kHostBufferSize + 1];
     host[kHostBufferSize] = 'x';
     SplitHost(url.c_str(), host);
-    if (host[kHostBufferSize] != 'x' || std::strlen(host) >= kHostBufferSize) std::abort();
+    if (host[kHostBufferSize] != 'x' || std::strlen(host) >= kHostBufferSize)
+        std::abort();
     const char* path = SplitPath(url.c_str());
-    if (path != nullptr && (path < url.c_str() || path > url.c_str() + url.size() || *path != '/')) std::abort();
+    if (path != nullptr && (path < url.c_str() || path > url.c_str() + url.size() || *path != '/'))
+        std::abort();
     std::string request = zavo::BuildHttpUrl(host, path);
     for (char c : request) {
-        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) std::abort();
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            std::abort();
     }
     std::string name = UrlFileName(url.c_str());
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) std::abort();
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+        std::abort();
     return 0;
 }

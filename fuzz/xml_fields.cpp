@@ -11,16 +11,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zavo::XmlDocument record;
-    record.loaded = record.document.Parse(reinterpret_cast<const char*>(data), size) == tinyxml2::XML_SUCCESS;
+    record.loaded =
+        record.document.Parse(reinterpret_cast<const char*>(data), size) == tinyxml2::XML_SUCCESS;
     const tinyxml2::XMLElement* root = record.Root();
-    if (root == nullptr) return 0;
+    if (root == nullptr)
+        return 0;
     std::vector<const tinyxml2::XMLElement*> elements;
     std::vector<const tinyxml2::XMLElement*> stack = {root};
     while (!stack.empty() && elements.size() < 256) {
         const tinyxml2::XMLElement* e = stack.back();
         stack.pop_back();
         elements.push_back(e);
-        for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+        for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c != nullptr;
+             c = c->NextSiblingElement()) {
             stack.push_back(c);
         }
     }
@@ -30,10 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             char small[8];
             std::memset(small, 0, sizeof small);
             FindElementText(start, name, small);
-            if (small[sizeof small - 1] != '\0') std::abort();
+            if (small[sizeof small - 1] != '\0')
+                std::abort();
             char full[zavo::kFieldBufferSize] = {};
             FindElementText(start, name, full);
-            if (full[sizeof full - 1] != '\0') std::abort();
+            if (full[sizeof full - 1] != '\0')
+                std::abort();
             int value = 0;
             FindElementInt(name, &value, start);
         }

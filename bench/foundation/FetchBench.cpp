@@ -57,7 +57,8 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     long long megabytes = argc > 1 ? std::atoll(argv[1]) : 100;
     int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    if (megabytes <= 0 || rounds <= 0) return 2;
+    if (megabytes <= 0 || rounds <= 0)
+        return 2;
 
     // The body is generated as it is sent, so the server holds one chunk.
     static std::string chunk(64 * 1024, 'z');
@@ -75,9 +76,12 @@ int main(int argc, char** argv) {
     std::thread serving([&] { server.listen_after_bind(); });
 
     char folder[] = "/tmp/zavo-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) return 1;
+    if (mkdtemp(folder) == nullptr)
+        return 1;
     std::string out = std::string(folder) + "/body";
-    auto url = [&](long long bytes) { return "http://127.0.0.1:" + std::to_string(port) + "/" + std::to_string(bytes); };
+    auto url = [&](long long bytes) {
+        return "http://127.0.0.1:" + std::to_string(port) + "/" + std::to_string(bytes);
+    };
 
     long long large = megabytes * 1024 * 1024;
     long long small = large / 10;
@@ -100,15 +104,20 @@ int main(int argc, char** argv) {
     curlRss[0] = cs.maxRssKb;
 
     std::printf("fetch of %lld MB over loopback, %d rounds each, alternating\n", megabytes, rounds);
-    std::printf("  zavo-fetch  best %8.1f MB/s  median %8.1f MB/s\n", *std::max_element(zavo.begin(), zavo.end()), Median(zavo));
-    std::printf("  curl -s -o  best %8.1f MB/s  median %8.1f MB/s\n", *std::max_element(curl.begin(), curl.end()), Median(curl));
-    std::printf("  ratio zavo-fetch / curl (median): %.3f  (goal >= 0.95)\n", Median(zavo) / Median(curl));
-    std::printf("peak memory (max RSS)      %lld MB body   %lld MB body\n", small / (1024 * 1024), megabytes);
-    std::printf("  zavo-fetch               %8ld KB   %8ld KB   ratio %.3f\n", zavoRss[0], zavoRss[1],
-                static_cast<double>(zavoRss[1]) / static_cast<double>(zavoRss[0]));
-    std::printf("  curl -s -o               %8ld KB   %8ld KB   ratio %.3f\n", curlRss[0], curlRss[1],
-                static_cast<double>(curlRss[1]) / static_cast<double>(curlRss[0]));
-    if (!ok) std::printf("WARNING: a fetch failed or wrote the wrong size\n");
+    std::printf("  zavo-fetch  best %8.1f MB/s  median %8.1f MB/s\n",
+                *std::max_element(zavo.begin(), zavo.end()), Median(zavo));
+    std::printf("  curl -s -o  best %8.1f MB/s  median %8.1f MB/s\n",
+                *std::max_element(curl.begin(), curl.end()), Median(curl));
+    std::printf("  ratio zavo-fetch / curl (median): %.3f  (goal >= 0.95)\n",
+                Median(zavo) / Median(curl));
+    std::printf("peak memory (max RSS)      %lld MB body   %lld MB body\n", small / (1024 * 1024),
+                megabytes);
+    std::printf("  zavo-fetch               %8ld KB   %8ld KB   ratio %.3f\n", zavoRss[0],
+                zavoRss[1], static_cast<double>(zavoRss[1]) / static_cast<double>(zavoRss[0]));
+    std::printf("  curl -s -o               %8ld KB   %8ld KB   ratio %.3f\n", curlRss[0],
+                curlRss[1], static_cast<double>(curlRss[1]) / static_cast<double>(curlRss[0]));
+    if (!ok)
+        std::printf("WARNING: a fetch failed or wrote the wrong size\n");
 
     server.stop();
     serving.join();

@@ -47,8 +47,10 @@ private:
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     unsigned processors = std::thread::hardware_concurrency();
-    int workers = argc > 2 ? std::atoi(argv[2]) : 2 * static_cast<int>(processors == 0 ? 1 : processors);
-    if (count <= 0 || workers <= 0) return 2;
+    int workers =
+        argc > 2 ? std::atoi(argv[2]) : 2 * static_cast<int>(processors == 0 ? 1 : processors);
+    if (count <= 0 || workers <= 0)
+        return 2;
     // A thread per connection: the server keeps up with any number of
     // concurrent clients, so the figures are the client's. (cpp-httplib's
     // pool, holding a thread per kept-alive connection, collapsed here from
@@ -59,11 +61,13 @@ int main(int argc, char** argv) {
         reply.body = "<root><path>" + r.target + "</path></root>";
         return reply;
     });
-    if (!server.IsListening()) return 1;
+    if (!server.IsListening())
+        return 1;
     std::string host = server.Host();
 
     char folder[] = "/tmp/zavo-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) return 1;
+    if (mkdtemp(folder) == nullptr)
+        return 1;
     auto file = [&](int i) { return std::string(folder) + "/r" + std::to_string(i); };
 
     auto t0 = std::chrono::steady_clock::now();
@@ -109,9 +113,12 @@ int main(int argc, char** argv) {
     queue.StopWorkers();
 
     std::printf("%d small GETs over loopback\n", count);
-    std::printf("  FetchToFile, one after another : %7.3f s  %8.0f requests/s  (%d ok)\n", direct, count / direct, ok);
-    std::printf("  FetchToFile on %2d plain threads: %7.3f s  %8.0f requests/s\n", workers, threaded, count / threaded);
-    std::printf("  request queue, %2d workers      : %7.3f s  %8.0f requests/s\n", queue.WorkerCount(), queued, count / queued);
+    std::printf("  FetchToFile, one after another : %7.3f s  %8.0f requests/s  (%d ok)\n", direct,
+                count / direct, ok);
+    std::printf("  FetchToFile on %2d plain threads: %7.3f s  %8.0f requests/s\n", workers,
+                threaded, count / threaded);
+    std::printf("  request queue, %2d workers      : %7.3f s  %8.0f requests/s\n",
+                queue.WorkerCount(), queued, count / queued);
     std::printf("  ratio queue / sequential throughput: %.2f\n", direct / queued);
 
     for (int i = 0; i < count; ++i) unlink(file(i).c_str());

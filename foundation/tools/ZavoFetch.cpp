@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     char host[kHostBufferSize] = {};
     SplitHost(argv[1], host);
     int result = FetchToFile(host, SplitPath(argv[1]), argv[2], "");
-    if (result != 1) std::fprintf(stderr, "zavo-fetch: no answer from %s\n", argv[1]);
+    if (result != 1)
+        std::fprintf(stderr, "zavo-fetch: no answer from %s\n", argv[1]);
     return result == 1 ? 0 : 1;
 }

@@ -56,16 +56,19 @@ const char* CMorvaneHttp::UrlToFileName(const char* url) {
     // The extension of the last path component, query and fragment left out.
     std::string last = u.substr(0, u.find_first_of("?#"));
     std::size_t slash = last.find_last_of("/\\");
-    if (slash != std::string::npos) last = last.substr(slash + 1);
+    if (slash != std::string::npos)
+        last = last.substr(slash + 1);
     std::size_t dot = last.rfind('.');
     if (dot != std::string::npos) {
         std::string ext = last.substr(dot + 1);
         bool ok = !ext.empty() && ext.size() <= kMaxExtension;
         for (char& c : ext) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
             ok = ok && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
         }
-        if (ok) name += "." + ext;
+        if (ok)
+            name += "." + ext;
     }
     return name.c_str();
 }
@@ -77,16 +80,19 @@ int CMorvaneHttp::SendData(const char* verb, const char* url, const char* header
     state_ = kFailed;
     received_ = 0;
     length_ = -1;
-    if (url == nullptr || url[0] == '\0') return 0;
+    if (url == nullptr || url[0] == '\0')
+        return 0;
     char host[kHostBufferSize] = {};
     SplitHost(url, host);
     const char* path = SplitPath(url);
     const char* v = verb != nullptr && verb[0] != '\0' ? verb : "GET";
-    if (zavo::BuildHttpUrl(host, path).empty()) return 0;
+    if (zavo::BuildHttpUrl(host, path).empty())
+        return 0;
 
     std::string pattern = BodyFolder() + "/body-XXXXXX";
     int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return 0;
+    if (fd < 0)
+        return 0;
     ::close(fd);
     bodyFile_ = pattern;
     abort_ = false;
@@ -107,23 +113,28 @@ int CMorvaneHttp::SendData(const char* verb, const char* url) {
 }
 
 double CMorvaneHttp::GetDownProgress() const {
-    if (state_.load() == kFinished) return 1.0;
+    if (state_.load() == kFinished)
+        return 1.0;
     long long length = length_.load();
-    if (length <= 0) return 0.0;
+    if (length <= 0)
+        return 0.0;
     double f = static_cast<double>(received_.load()) / static_cast<double>(length);
     return f > 1.0 ? 1.0 : f;
 }
 
 int CMorvaneHttp::SaveData(const char* path) {
     std::lock_guard<std::mutex> lock(control_);
-    if (path == nullptr || state_.load() != kFinished || bodyFile_.empty()) return -1;
-    if (worker_.joinable()) worker_.join();  // finished: the worker is ending
+    if (path == nullptr || state_.load() != kFinished || bodyFile_.empty())
+        return -1;
+    if (worker_.joinable())
+        worker_.join();  // finished: the worker is ending
     return zavo::AtomicFile::Copy(bodyFile_, path, true) ? 0 : -1;
 }
 
 void CMorvaneHttp::Cancel() {
     abort_ = true;
-    if (worker_.joinable()) worker_.join();
+    if (worker_.joinable())
+        worker_.join();
     if (!bodyFile_.empty()) {
         ::unlink(bodyFile_.c_str());
         bodyFile_.clear();
@@ -152,8 +163,10 @@ void CMorvaneHttp::Run(std::string verb, std::string url, std::string headers, s
     callbacks.onBody = [&](const char* data, std::size_t size) {
         while (size > 0) {
             ssize_t n = ::write(fd, data, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
             data += n;
             size -= static_cast<std::size_t>(n);
             received_ += n;
@@ -162,7 +175,10 @@ void CMorvaneHttp::Run(std::string verb, std::string url, std::string headers, s
     };
     callbacks.stopRequested = [this] { return abort_.load(); };
     zavo::HttpResult result;
-    if (fd >= 0) result = zavo::PerformHttp(request, callbacks);
-    if (fd >= 0 && ::close(fd) != 0) success = false;
-    state_ = fd >= 0 && success && result.outcome == zavo::HttpOutcome::Complete ? kFinished : kFailed;
+    if (fd >= 0)
+        result = zavo::PerformHttp(request, callbacks);
+    if (fd >= 0 && ::close(fd) != 0)
+        success = false;
+    state_ =
+        fd >= 0 && success && result.outcome == zavo::HttpOutcome::Complete ? kFinished : kFailed;
 }

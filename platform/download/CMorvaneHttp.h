@@ -44,8 +44,8 @@ public:
     // or a host or verb that cannot be used; the state is then failed). A
     // transfer still running is ended first. verb "POST" sends body; the
     // remaining arguments are accepted and unused.
-    int SendData(const char* verb, const char* url, const char* headers, const char* body, int flags,
-                 const char* referer, const char* cookie, const char* extra);
+    int SendData(const char* verb, const char* url, const char* headers, const char* body,
+                 int flags, const char* referer, const char* cookie, const char* extra);
     int SendData(const char* verb, const char* url, const char* headers, const char* body,
                  const char* referer, const char* cookie, const char* extra);
     int SendData(const char* verb, const char* url);
@@ -68,8 +68,8 @@ private:
     void Run(std::string verb, std::string url, std::string headers, std::string body,
              std::string bodyFile);
 
-    std::mutex control_;  // serialises SendData, SaveData and the destructor
-    std::thread worker_;  // guarded by control_
+    std::mutex control_;    // serialises SendData, SaveData and the destructor
+    std::thread worker_;    // guarded by control_
     std::string bodyFile_;  // guarded by control_; written by the worker until it ends
 
     std::atomic<int> state_{kFailed};

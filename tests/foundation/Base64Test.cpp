@@ -21,8 +21,13 @@ TEST(Base64, EncodesTheRfcVectors) {
     struct Case {
         const char* plain;
         const char* encoded;
-    } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"}};
     for (const Case& c : cases) EXPECT_EQ(Encode(c.plain), c.encoded) << c.plain;
     EXPECT_EQ(Encode(std::string("\xFB\xFF", 2)), "+/8=");
     unsigned char byte = 0;
@@ -44,7 +49,7 @@ TEST(Base64, DecodeResultsAndErrorCodes) {
         {"Zm9", -2, ""},                // not a multiple of four
         {"Zm9v!A==", -2, ""},
         {"Zm9\x80", -2, ""},
-        {"Zg==Zm9v", 1, "f"},           // decoding stops at the first "="
+        {"Zg==Zm9v", 1, "f"},  // decoding stops at the first "="
         {"====", 0, ""},
         {"", 0, ""},
         {"   ", 0, ""},
@@ -56,13 +61,15 @@ TEST(Base64, DecodeResultsAndErrorCodes) {
         EXPECT_EQ(Base64Decode(nullptr, c.text, len), c.result) << c.text;
         EXPECT_EQ(Base64Decode(out, c.text, len), c.result) << c.text;
         if (c.result > 0) {
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(c.result)), c.plain);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(c.result)),
+                      c.plain);
         }
     }
     unsigned char out[4];
     EXPECT_EQ(Base64Decode(out, nullptr, 4), -1);
     EXPECT_EQ(Base64Decode(out, "Zm9v", -1), -1);
-    EXPECT_EQ(Base64Decode(out, std::string("Zm\0v", 4).c_str(), 4), -2);  // the length, not the terminator
+    EXPECT_EQ(Base64Decode(out, std::string("Zm\0v", 4).c_str(), 4),
+              -2);                                   // the length, not the terminator
     EXPECT_EQ(Base64Decode(out, "Zm9vXXXX", 4), 3);  // only length characters are read
 }
 

@@ -39,8 +39,8 @@ TEST(Digest, KnownVectors) {
 struct CbcCase {
     const char* name;
     std::string key;
-    std::string iv;     // hex
-    std::string plain;  // bytes
+    std::string iv;            // hex
+    std::string plain;         // bytes
     std::string cipherPrefix;  // hex of the first cipher bytes (the padding block follows)
 };
 
@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Three-key Triple DES, first block of the SP 800-67 example (zero IV: ECB).
         CbcCase{"tdea3", k1 + k2 + k3, "0000000000000000", "The qufck brown fox jump",
                 "a826fd8ce53b855f"},
-        CbcCase{"tdea3-long-key", k1 + k2 + k3 + "more", "0000000000000000", "The qufck brown fox jump",
-                "a826fd8ce53b855f"},
+        CbcCase{"tdea3-long-key", k1 + k2 + k3 + "more", "0000000000000000",
+                "The qufck brown fox jump", "a826fd8ce53b855f"},
         // One key three times is single DES.
         CbcCase{"tdea-same-keys", k1 + k1 + k1, "1234567890abcdef", "Now is the time for all ",
                 "e5c7cdde872bf27c43e934008c389c0f683788499a7c05f6"},
@@ -138,7 +138,8 @@ TEST(Cbc, DecryptingGarbageStaysInsideTheOutput) {
         for (int i = 0; i < 16; ++i) in[i] = static_cast<unsigned char>(seed * 31 + i * 7);
         std::vector<unsigned char> out(16, 0);  // exactly the input's size
         EXPECT_TRUE(des.CbcCrypt(16, out.data(), CDES::kDecrypt, iv, in, "12345678", 8));
-        EXPECT_TRUE(des.CbcCrypt(7, out.data(), CDES::kDecrypt, iv, in, "12345678", 8));  // no whole block
+        EXPECT_TRUE(
+            des.CbcCrypt(7, out.data(), CDES::kDecrypt, iv, in, "12345678", 8));  // no whole block
     }
 }
 

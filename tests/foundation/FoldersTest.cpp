@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "IniFile.h"
-#include "TextCoding.h"
 #include "ScratchFolder.h"
+#include "TextCoding.h"
 
 namespace {
 
@@ -79,6 +79,8 @@ TEST(Folders, ChannelIniIsRecreatedOnceReadableByAllWritableByOwner) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);  // the atomic save keeps the mode
 }
 
-TEST(Folders, FlashControlIsNeverRegistered) { EXPECT_FALSE(RegisterFlashControl()); }
+TEST(Folders, FlashControlIsNeverRegistered) {
+    EXPECT_FALSE(RegisterFlashControl());
+}
 
 }  // namespace

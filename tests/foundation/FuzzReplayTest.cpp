@@ -22,7 +22,8 @@ std::vector<std::string> Seeds() {
     std::vector<std::string> seeds;
     if (DIR* d = opendir(folder.c_str())) {
         while (dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.') continue;
+            if (e->d_name[0] == '.')
+                continue;
             std::ifstream in(folder + "/" + e->d_name, std::ios::binary);
             std::ostringstream s;
             s << in.rdbuf();
@@ -47,7 +48,8 @@ TEST(FuzzReplay, SeedsPrefixesAndMutations) {
         state ^= state << 5;
         return state;
     };
-    const char interesting[] = {'<', '>', '/', '=', '"', '&', ';', ' ', '\0', '\n', ':', '?', '\\', '%', '\x80', '\xff'};
+    const char interesting[] = {'<',  '>',  '/', '=', '"',  '&', ';',    ' ',
+                                '\0', '\n', ':', '?', '\\', '%', '\x80', '\xff'};
     for (const std::string& seed : seeds) {
         for (size_t cut = 0; cut <= seed.size(); ++cut) Feed(seed.substr(0, cut));
         for (int i = 0; i < 2000; ++i) {
@@ -55,16 +57,19 @@ TEST(FuzzReplay, SeedsPrefixesAndMutations) {
             int edits = 1 + static_cast<int>(next() % 4);
             for (int k = 0; k < edits; ++k) {
                 size_t at = m.empty() ? 0 : next() % m.size();
-                char c = (next() & 1) ? interesting[next() % sizeof interesting] : static_cast<char>(next());
+                char c = (next() & 1) ? interesting[next() % sizeof interesting]
+                                      : static_cast<char>(next());
                 switch (next() % 3) {
                     case 0:
-                        if (!m.empty()) m[at] = c;
+                        if (!m.empty())
+                            m[at] = c;
                         break;
                     case 1:
                         m.insert(m.begin() + static_cast<std::ptrdiff_t>(at), c);
                         break;
                     default:
-                        if (!m.empty()) m.erase(at, 1 + next() % 8);
+                        if (!m.empty())
+                            m.erase(at, 1 + next() % 8);
                 }
             }
             Feed(m);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +37,8 @@ TEST(SplitUrl, HostAndPath) {
         {"http://api.example/Client/live", "api.example", "/Client/live"},
         {"api.example/Client/live", "api.example", "/Client/live"},
         {"http://api.example", "api.example", nullptr},
-        {"http://api.example/Client/search/get/abc?x=1", "api.example", "/Client/search/get/abc?x=1"},
+        {"http://api.example/Client/search/get/abc?x=1", "api.example",
+         "/Client/search/get/abc?x=1"},
         {"http://127.0.0.1:8080/a/b", "127.0.0.1:8080", "/a/b"},
         {"http://h:80/", "h:80", "/"},
         {"http://h?x=1", "h?x=1", nullptr},
@@ -222,7 +223,8 @@ TEST_F(HttpTest, PictureNamesFromUrlsNeverWriteOutsideTheFolder) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(folder.c_str())) {
         while (dirent* e = ::readdir(d)) {
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
         }
         ::closedir(d);
     }
@@ -252,14 +254,21 @@ TEST_F(HttpTest, PostSendsTheBodyWithOnlyTheCallersHeaders) {
     reply.body = "done";
     RawHttpServer server(zavo::test::Always(reply));
     std::string host = server.Host();
-    EXPECT_EQ(TransferToFile("a=1&b=2", "POST", nullptr, host.c_str(), "/events", file_.c_str(), ""), 1);
+    EXPECT_EQ(
+        TransferToFile("a=1&b=2", "POST", nullptr, host.c_str(), "/events", file_.c_str(), ""), 1);
     EXPECT_EQ(TransferToFile(std::string(10239, 'p').c_str(), "POST", nullptr, host.c_str(), "/big",
                              file_.c_str(), "Content-Type: text/plain\r\n"),
               1);
-    EXPECT_EQ(TransferToFile(nullptr, "POST", nullptr, host.c_str(), "/empty", file_.c_str(), nullptr), 1);
-    EXPECT_EQ(TransferToFile("ignored", "GET", nullptr, host.c_str(), "/get", file_.c_str(), nullptr), 1);
-    EXPECT_EQ(TransferToFile("ignored", "DELETE", nullptr, host.c_str(), "/del", file_.c_str(), "X: 1\r\n"), 1);
-    EXPECT_EQ(TransferToFile("", "BAD VERB", nullptr, host.c_str(), "/x", file_.c_str(), nullptr), 0);
+    EXPECT_EQ(
+        TransferToFile(nullptr, "POST", nullptr, host.c_str(), "/empty", file_.c_str(), nullptr),
+        1);
+    EXPECT_EQ(
+        TransferToFile("ignored", "GET", nullptr, host.c_str(), "/get", file_.c_str(), nullptr), 1);
+    EXPECT_EQ(TransferToFile("ignored", "DELETE", nullptr, host.c_str(), "/del", file_.c_str(),
+                             "X: 1\r\n"),
+              1);
+    EXPECT_EQ(TransferToFile("", "BAD VERB", nullptr, host.c_str(), "/x", file_.c_str(), nullptr),
+              0);
     auto r = server.Requests();
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[0].method, "POST");
@@ -290,7 +299,8 @@ TEST_F(HttpTest, StopFlagDuringTheBodyDeletesThePartAndGivesZero) {
     std::string host = server.Host();
     int result = -1;
     std::thread worker([&] {
-        result = TransferToFile(nullptr, "GET", &stop, host.c_str(), "/big", file_.c_str(), nullptr);
+        result =
+            TransferToFile(nullptr, "GET", &stop, host.c_str(), "/big", file_.c_str(), nullptr);
     });
     ASSERT_TRUE(server.WaitForRequests(1, 10s));
     stop = true;
@@ -303,7 +313,8 @@ TEST_F(HttpTest, StopFlagDuringTheBodyDeletesThePartAndGivesZero) {
     ASSERT_TRUE(zavo::test::WriteFile(file_, "earlier"));
     stop = false;
     std::thread again([&] {
-        result = TransferToFile(nullptr, "GET", &stop, host.c_str(), "/big", file_.c_str(), nullptr);
+        result =
+            TransferToFile(nullptr, "GET", &stop, host.c_str(), "/big", file_.c_str(), nullptr);
     });
     ASSERT_TRUE(server.WaitForRequests(2, 10s));
     stop = true;
@@ -323,7 +334,8 @@ TEST_F(HttpTest, StopFlagWhileWaitingForAnAnswerEndsTheTransfer) {
     std::string host = server.Host();
     int result = -1;
     std::thread worker([&] {
-        result = TransferToFile(nullptr, "GET", &stop, host.c_str(), "/slow", file_.c_str(), nullptr);
+        result =
+            TransferToFile(nullptr, "GET", &stop, host.c_str(), "/slow", file_.c_str(), nullptr);
     });
     ASSERT_TRUE(server.WaitForRequests(1, 10s));
     stop = true;

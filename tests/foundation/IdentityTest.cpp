@@ -29,9 +29,9 @@ TEST(OsName, ThisPlatformAndTheWindowsTable) {
     struct Case {
         int major, minor;
         const char* name;
-    } cases[] = {{3, 51, "windows NT"}, {4, 0, "windows NT"},    {5, 0, "windows 2000"},
-                 {5, 1, "windows XP"},  {5, 2, "windows XP"},    {6, 0, "windows Vista"},
-                 {6, 1, "windows 7"},   {6, 2, "windows 8"},     {6, 3, "windows 8"},
+    } cases[] = {{3, 51, "windows NT"}, {4, 0, "windows NT"}, {5, 0, "windows 2000"},
+                 {5, 1, "windows XP"},  {5, 2, "windows XP"}, {6, 0, "windows Vista"},
+                 {6, 1, "windows 7"},   {6, 2, "windows 8"},  {6, 3, "windows 8"},
                  {10, 0, "windows 8"},  {7, 0, "windows 8"}};
     for (const Case& c : cases) EXPECT_STREQ(zavo::WindowsOsName(c.major, c.minor), c.name);
 }
@@ -53,7 +53,7 @@ TEST(Adapter, FirstIsTheLowestIndexWithHardwareAndIpv4Address) {
         Adapter("eth0", 3, false, mac, {"192.168.1.5"}),
         Adapter("lo", 1, true, {0, 0, 0, 0, 0, 0}, {"127.0.0.1"}),
         Adapter("docker0", 2, false, mac, {"172.17.0.1", "172.17.0.2"}),  // virtual: still first
-        Adapter("wlan0", 0, false, mac, {}),                             // no IPv4 address
+        Adapter("wlan0", 0, false, mac, {}),                              // no IPv4 address
         Adapter("tun0", 0, false, {}, {"10.8.0.1"}),                      // no hardware address
         Adapter("ib0", 0, false, std::vector<unsigned char>(20, 1), {"10.9.0.1"}),
     };
@@ -70,7 +70,8 @@ TEST(Adapter, ThisMachinesAddressesAreFormattedOrLeftAlone) {
     bool expected = zavo::ChooseFirstAdapter(zavo::ListAdapters()).has_value();
     EXPECT_EQ(found, expected);
     if (found) {
-        EXPECT_TRUE(std::regex_match(zavo::WideToUtf8(mac), std::regex("([0-9A-F]{2}-){5}[0-9A-F]{2}")));
+        EXPECT_TRUE(
+            std::regex_match(zavo::WideToUtf8(mac), std::regex("([0-9A-F]{2}-){5}[0-9A-F]{2}")));
         EXPECT_TRUE(std::regex_match(zavo::WideToUtf8(ip), std::regex("[0-9]+(\\.[0-9]+){3}")));
     } else {
         EXPECT_EQ(mac, u"keep");

@@ -25,7 +25,8 @@ protected:
         if (DIR* d = ::opendir(dir_.Path().c_str())) {
             while (dirent* e = ::readdir(d)) {
                 std::string n = e->d_name;
-                if (n != "." && n != "..") names.push_back(n);
+                if (n != "." && n != "..")
+                    names.push_back(n);
             }
             ::closedir(d);
         }
@@ -78,9 +79,15 @@ TEST_F(IniFileTest, IntegerReadsTakeTheLeadingNumber) {
         const char* text;
         int value;
     } cases[] = {
-        {"12", 12},   {"-5", -5},    {"  7", 7},      {"7x", 7},
-        {"abc", 0},   {"", 0},       {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1}, {"\"4\"", 4},
+        {"12", 12},
+        {"-5", -5},
+        {"  7", 7},
+        {"7x", 7},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"\"4\"", 4},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(IniWriteString("MAIN", "CONTRAST", c.text, path_));

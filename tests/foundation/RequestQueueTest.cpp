@@ -45,10 +45,13 @@ public:
         std::lock_guard<std::mutex> lock(lock_);
         return live_.count(w) != 0;
     }
-    bool PostMessage(zavo::WindowHandle w, unsigned message, zavo::WParam wParam, zavo::LParam) override {
+    bool PostMessage(zavo::WindowHandle w, unsigned message, zavo::WParam wParam,
+                     zavo::LParam) override {
         std::lock_guard<std::mutex> lock(lock_);
-        if (live_.count(w) == 0) return false;
-        notices_.push_back({w, message, std::string(reinterpret_cast<char*>(wParam), zavo::kRequestTagBlockSize)});
+        if (live_.count(w) == 0)
+            return false;
+        notices_.push_back(
+            {w, message, std::string(reinterpret_cast<char*>(wParam), zavo::kRequestTagBlockSize)});
         zavo::FreeRequestTag(wParam);  // the receiver owns the block
         changed_.notify_all();
         return true;
@@ -156,7 +159,9 @@ TEST_F(RequestQueueTest, TwoWorkersSendTwoJobsAtOnceAndTheThirdWhenOneIsFree) {
     });
     zavo::RequestQueue queue(2, &notifier_);  // one processor: two workers
     queue.StartWorkers();
-    for (int i = 0; i < 3; ++i) queue.Push(Job(server.Url("/j" + std::to_string(i)), dir_.File("f" + std::to_string(i)), std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+        queue.Push(Job(server.Url("/j" + std::to_string(i)), dir_.File("f" + std::to_string(i)),
+                       std::to_string(i)));
     ASSERT_TRUE(server.WaitForRequests(2, 20s));
     EXPECT_FALSE(server.WaitForRequests(3, 300ms));  // both workers are busy
     gate.Release(1);
@@ -215,14 +220,16 @@ TEST_F(RequestQueueTest, StoppingWhileBodiesAreReadDeletesThePartsAndDiscardsWai
     zavo::RequestQueue queue(2, &notifier_);
     queue.StartWorkers();
     for (int i = 0; i < 3; ++i) {
-        queue.Push(Job(server.Url("/big" + std::to_string(i)), dir_.File("big" + std::to_string(i)), "big"));
+        queue.Push(Job(server.Url("/big" + std::to_string(i)), dir_.File("big" + std::to_string(i)),
+                       "big"));
     }
     ASSERT_TRUE(server.WaitForRequests(2, 20s));
     queue.StopWorkers();
     EXPECT_EQ(queue.Pending(), 0u);
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_TRUE(notifier_.Notices().empty());
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(zavo::test::FileExists(dir_.File("big" + std::to_string(i))));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(zavo::test::FileExists(dir_.File("big" + std::to_string(i))));
     EXPECT_FALSE(queue.StopFlag().load());  // cleared again
 }
 

@@ -1,7 +1,7 @@
 #include "ResponseCache.h"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,7 +76,8 @@ protected:
         std::vector<std::string> names;
         if (DIR* d = ::opendir(cache_.c_str())) {
             while (dirent* e = ::readdir(d)) {
-                if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+                if (e->d_name[0] != '.')
+                    names.emplace_back(e->d_name);
             }
             ::closedir(d);
         }
@@ -94,17 +95,17 @@ TEST_F(CacheFolderTest, PurgeDeletesEarlierDaysOfMinuteStampedAndUnderscoredName
         const char* name;
         bool survives;
     } cases[] = {
-        {"201311141230_EndRec", false},  // day 14 before 15
-        {"201311151230_EndRec", true},   // today
-        {"2013111412_Push", true},       // hour stamp: fallback set
-        {"201310201230_EndRec", true},   // day 20 is not before 15
-        {"201310311230_EndRec", true},   // the 31st is never before any day
+        {"201311141230_EndRec", false},    // day 14 before 15
+        {"201311151230_EndRec", true},     // today
+        {"2013111412_Push", true},         // hour stamp: fallback set
+        {"201310201230_EndRec", true},     // day 20 is not before 15
+        {"201310311230_EndRec", true},     // the 31st is never before any day
         {"LiveChanDetailInfo_12", false},  // prefix reads as day 0
-        {"SearchSureInfo", true},        // no "_"
+        {"SearchSureInfo", true},          // no "_"
         {"StatusDataLog", true},
         {"abc.jpg", true},
-        {"abc_1.jpg", false},            // title abc_1, prefix abc: day 0
-        {"a.b.xml", true},               // a dot in the title
+        {"abc_1.jpg", false},  // title abc_1, prefix abc: day 0
+        {"a.b.xml", true},     // a dot in the title
         {"a_b.c.xml", true},
     };
     for (const Case& c : cases) Touch(c.name);
@@ -139,8 +140,7 @@ TEST_F(CacheFolderTest, FallbackLookupTakesElevenCharactersInNameOrder) {
         int index;
         const char* prefix;
     } cases[] = {
-        {0, "2013111412_"},
-        {1, "2013111509_"},
+        {0, "2013111412_"},  {1, "2013111509_"},
         {2, "20131115123"},  // a minute stamp rebuilds into no existing name
         {3, "20131115123"},  // past the end: the last match again
         {50, "20131115123"},
@@ -159,7 +159,9 @@ TEST_F(CacheFolderTest, FallbackLookupTakesElevenCharactersInNameOrder) {
 }
 
 // A document "parses" when the file holds "ok".
-bool ParsesOk(const char* path) { return ReadFile(path) == "ok"; }
+bool ParsesOk(const char* path) {
+    return ReadFile(path) == "ok";
+}
 
 TEST_F(CacheFolderTest, ReadOrFetchUsesTheCurrentCopyWithoutARequest) {
     Touch("2013111509_HyperTextCategory", "ok");

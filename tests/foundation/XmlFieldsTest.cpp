@@ -42,11 +42,11 @@ TEST_F(XmlFieldsTest, WalkFindsTheFieldsOfTheStartElement) {
     } cases[] = {
         {first, "title", true, "News at nine"},  // white space condensed
         {first, "url", true, "http://h/a"},
-        {first, "item", true, ""},           // the start itself: its first child is an element
-        {first, "Title", false, ""},         // names are case-sensitive
-        {second, "deep", true, "d"},         // through the first branch
-        {second, "after", false, ""},        // behind a sibling with children: never reached
-        {first, "after", false, ""},         // the walk does not climb to the next item
+        {first, "item", true, ""},     // the start itself: its first child is an element
+        {first, "Title", false, ""},   // names are case-sensitive
+        {second, "deep", true, "d"},   // through the first branch
+        {second, "after", false, ""},  // behind a sibling with children: never reached
+        {first, "after", false, ""},   // the walk does not climb to the next item
         {doc->Root(), "id", true, "17"},
         {nullptr, "id", false, ""},
     };
@@ -68,7 +68,8 @@ TEST_F(XmlFieldsTest, EmptyElementLeavesTheBufferAndReadsAsZero) {
         const char* name;
         bool found;
         int value;
-    } cases[] = {{"count", true, 0}, {"n", true, 42}, {"neg", true, -3}, {"t", true, 0}, {"none", false, 0}};
+    } cases[] = {
+        {"count", true, 0}, {"n", true, 42}, {"neg", true, -3}, {"t", true, 0}, {"none", false, 0}};
     for (const Case& c : cases) {
         int value = 99;
         EXPECT_EQ(FindElementInt(c.name, &value, doc->Root()), c.found) << c.name;
@@ -109,7 +110,8 @@ TEST_F(XmlFieldsTest, DocumentCutAtEveryOffsetNeverCrashes) {
     std::string text = kList;
     for (size_t cut = 0; cut < text.size(); ++cut) {
         auto doc = Load(text.substr(0, cut));
-        if (doc->Root() == nullptr) continue;
+        if (doc->Root() == nullptr)
+            continue;
         char buf[1024] = {};
         FindElementText(doc->Root(), "title", buf);
         EXPECT_LT(std::strlen(buf), sizeof buf);

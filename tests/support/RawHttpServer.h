@@ -55,8 +55,8 @@ struct RawReply {
     std::string reason = "OK";
     std::string contentType = "text/html";
     std::string body;
-    double fraction = 1.0;             // CloseAtFraction, StallAtFraction: share of the body sent (0 to 1)
-    std::size_t endlessChunk = 16384;  // EndlessBody: bytes per write
+    double fraction = 1.0;  // CloseAtFraction, StallAtFraction: share of the body sent (0 to 1)
+    std::size_t endlessChunk = 16384;       // EndlessBody: bytes per write
     std::vector<std::string> extraHeaders;  // "Name: value" lines
 };
 
@@ -72,7 +72,7 @@ public:
 
     bool IsListening() const { return listenFd_ >= 0; }
     int Port() const { return port_; }
-    std::string Host() const;                         // "127.0.0.1:<port>"
+    std::string Host() const;                        // "127.0.0.1:<port>"
     std::string Url(const std::string& path) const;  // "http://127.0.0.1:<port>" + path
 
     std::vector<RawRequest> Requests() const;

@@ -17,13 +17,16 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
 }
 
 void RemoveTree(const std::string& path) {
-    if (!path.empty()) ::nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (!path.empty())
+        ::nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string MakeFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/zavo-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    std::string pattern =
+        std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/zavo-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
     return pattern;
 }
 
@@ -31,7 +34,9 @@ std::string MakeFolder() {
 
 ScratchFolder::ScratchFolder() : path_(MakeFolder()) {}
 
-ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
+ScratchFolder::~ScratchFolder() {
+    RemoveTree(path_);
+}
 
 const std::string& UseScratchXdgFolders() {
     static ScratchFolder* folder = [] {
@@ -47,7 +52,8 @@ const std::string& UseScratchXdgFolders() {
 
 std::string ReadFile(const std::string& path, bool* exists) {
     std::ifstream in(path, std::ios::binary);
-    if (exists != nullptr) *exists = static_cast<bool>(in);
+    if (exists != nullptr)
+        *exists = static_cast<bool>(in);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

@@ -36,8 +36,14 @@ int WaitForEnd(const CMorvaneHttp& http, std::chrono::seconds limit = 20s) {
 TEST(UrlToFileName, StableSafeAndBounded) {
     std::string longUrl = "http://h/" + std::string(5000, 'p');
     const char* urls[] = {
-        "http://img.example/pic/a.JPG?size=2", "http://img.example/pic/..", "http://img.example/pic/%2e%2e",
-        "http://img.example/pic/", longUrl.c_str(), "", "http://h/a.b/c", "http://h/x.verylongext",
+        "http://img.example/pic/a.JPG?size=2",
+        "http://img.example/pic/..",
+        "http://img.example/pic/%2e%2e",
+        "http://img.example/pic/",
+        longUrl.c_str(),
+        "",
+        "http://h/a.b/c",
+        "http://h/x.verylongext",
         "http://h/evil\\..\\..\\x.png",
     };
     std::string cache = GetCacheFolder();
@@ -55,7 +61,8 @@ TEST(UrlToFileName, StableSafeAndBounded) {
     }
     EXPECT_STREQ(CMorvaneHttp::UrlToFileName("http://img.example/pic/a.JPG?size=2") + 40, ".jpg");
     EXPECT_STREQ(CMorvaneHttp::UrlToFileName("http://h/x.verylongext") + 40, "");
-    EXPECT_STRNE(CMorvaneHttp::UrlToFileName("http://h/1.jpg"), std::string(CMorvaneHttp::UrlToFileName("http://h/2.jpg")).c_str());
+    EXPECT_STRNE(CMorvaneHttp::UrlToFileName("http://h/1.jpg"),
+                 std::string(CMorvaneHttp::UrlToFileName("http://h/2.jpg")).c_str());
     EXPECT_EQ(std::string(CMorvaneHttp::UrlToFileName(nullptr)).size(), 40u);
 }
 
