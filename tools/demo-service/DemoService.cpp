@@ -425,6 +425,10 @@ void DemoService::RouteAds(httplib::Server& s) {
     s.Get(R"(/afp/door/.*)", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(documents_->TextLinks(), kXml);
     });
+    // ad_player_url names AdPlayer.swf; the movie host loads the HTML5 document beside it.
+    s.Get("/player/AdPlayer.html", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(pages_->VendorPreroll(), kHtml);
+    });
 }
 
 bool DemoService::ServeFile(const std::string& path, const char* type, httplib::Response& res) {

@@ -231,4 +231,36 @@ std::string PortalPages::RecommendStrip() const {
     return Page("ZavoTV 推荐条", b.str(), "body{background:#131313;overflow:hidden}");
 }
 
+std::string PortalPages::VendorPreroll() const {
+    // The movie contract: FSCommand through window.external, moviePlay() on
+    // Play, playPreAD([seconds]), stopHandler() and pauseHandler() by name.
+    const Series* s = catalogue_.FindSeries(3008);
+    std::ostringstream b;
+    b << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>AdPlayer</title><style>"
+         "html,body{margin:0;height:100%;background:#0b0b0b;color:#fff;font:14px 'Noto Sans CJK SC',sans-serif;overflow:hidden}"
+         "#card{position:absolute;inset:0;display:none;background:linear-gradient(160deg,#1f1c2c,#928dab)}"
+         "#name{position:absolute;left:8%;top:30%;font-size:32px}#line{position:absolute;left:8%;top:48%;color:#ddd}"
+         "#left{position:absolute;right:12px;top:10px;background:rgba(0,0,0,.5);padding:2px 8px}"
+         "#bar{position:absolute;left:0;bottom:0;height:4px;background:#ff9000;width:0}"
+         "#paused{position:absolute;inset:0;display:none;background:rgba(0,0,0,.6);text-align:center;padding-top:20%;font-size:22px}"
+         "</style></head><body><div id=\"card\"><div id=\"name\">" << Escape(s->title) << "</div><div id=\"line\">"
+      << Escape(s->genre) << " · " << Escape(s->drama) << " · 演示广告</div><div id=\"left\"></div><div id=\"bar\"></div></div>"
+         "<div id=\"paused\">广告已暂停</div><script>"
+         "var total=0,left=0,timer=null;"
+         "function cmd(c,a){try{window.external.FSCommand(c,a||'');}catch(e){}}"
+         "function el(i){return document.getElementById(i);}"
+         "function draw(){el('left').textContent=left+' 秒';el('bar').style.width=(total?100*(total-left)/total:0)+'%';}"
+         "function stop(){if(timer){clearInterval(timer);timer=null;}}"
+         "function tick(){left--;draw();if(left<=0){stop();el('card').style.display='none';cmd('play');}}"
+         "window.moviePlay=function(){return true;};"
+         "window.playPreAD=function(seconds){stop();total=left=Math.max(1,parseInt(seconds||'8',10)||8);"
+         "el('paused').style.display='none';el('card').style.display='block';draw();timer=setInterval(tick,1000);return true;};"
+         "window.stopHandler=function(){stop();el('card').style.display='none';el('paused').style.display='none';return true;};"
+         "window.pauseHandler=function(){stop();el('card').style.display='block';el('paused').style.display='block';return true;};"
+         "window.addEventListener('load',function(){if(location.search.indexOf('error=1')>=0){cmd('PreAdError');}"
+         "else{cmd('load_complete');}});"
+         "</script></body></html>";
+    return b.str();
+}
+
 }  // namespace zavo::demo

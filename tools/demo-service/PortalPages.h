@@ -24,6 +24,8 @@ public:
     std::string Feedback(bool thanked) const;   // "/member/index.php/Feel/feedback"
     std::string Download(const std::string& installerUrl, const std::string& version) const;
     std::string RecommendStrip() const;         // "/Client/acRec" on the client API host
+    // The ad vendor's pre-roll player (AdType 1) as an HTML5 movie: "/player/AdPlayer.html" on the ad host.
+    std::string VendorPreroll() const;
 
     static std::string Escape(const std::string& text);
 

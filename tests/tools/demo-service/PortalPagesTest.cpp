@@ -107,6 +107,20 @@ TEST(PortalPages, RecommendStripPutsItsCloseMarkInTheClosingBand) {
     EXPECT_NE(html.find("right:29px;top:17px;width:24px;height:20px"), std::string::npos);
 }
 
+TEST(PortalPages, VendorPrerollMovieOffersTheCalledFunctionsAndCommands) {
+    // ad_player_url names ".../AdPlayer.swf"; the movie host loads AdPlayer.html beside it.
+    const std::string& url = Keys().adPlayerUrl;
+    ASSERT_EQ(url.substr(url.size() - 4), ".swf");
+    std::string html = url.substr(0, url.size() - 4) + ".html";
+    std::string host = html.substr(7, html.find('/', 7) - 7);
+    auto res = Get(host, html.substr(html.find('/', 7)));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    for (const char* part : {"window.moviePlay=", "window.playPreAD=", "window.stopHandler=", "window.pauseHandler=",
+                             "cmd('play')", "cmd('load_complete')", "cmd('PreAdError')", "window.external.FSCommand"})
+        EXPECT_NE(res->body.find(part), std::string::npos) << part;
+}
+
 TEST(PortalPages, FeedbackIsRecordedInTheEventLog) {
     httplib::Client client("http://" + Keys().portalHost);
     auto res = client.Post("/member/index.php/Feel/feedback", "text=画面很流畅", "application/x-www-form-urlencoded");
