@@ -10,6 +10,7 @@
 
 #include "Dialog.h"
 #include "LayerWindowNotifier.h"
+#include "MessageLoop.h"
 #include "Window.h"
 #include "WindowTestKit.h"
 
@@ -351,6 +352,20 @@ TEST(WindowThreads, AWorkersSendIsServedWhileADialogRunsModally) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     worker.join();
     EXPECT_EQ(answer.load(), 42);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowLoop, ProcessMessagesForStopsEarlyWhenTheConditionHolds) {
+    Window w;
+    bool second = false;
+    w.On(WM_USER + 10, [&] { second = true; });
+    PostMessage(w.Handle(), WM_USER + 10);
+    EXPECT_TRUE(ProcessMessagesFor(5000, [&] { return second; }));
+    bool never = false;
+    EXPECT_FALSE(ProcessMessagesFor(30, [&] { return never; })) << "the time runs out";
 }
 
 }  // namespace
