@@ -18,7 +18,8 @@ constexpr size_t kChunkBytes = 64 * 1024;
 
 struct Feed {
     ChildProcess ffmpeg;
-    std::chrono::steady_clock::time_point started;
+    bool streaming = false;                          // the first bytes went out
+    std::chrono::steady_clock::time_point started;  // when they did
     unsigned generation = 0;
     std::vector<char> buffer = std::vector<char>(kChunkBytes);
 };
@@ -44,7 +45,6 @@ bool LiveFeeds::Serve(const std::string& clipPath, httplib::Response& res) {
         res.set_content("cannot start the live feed\n", "text/plain");
         return false;
     }
-    feed->started = std::chrono::steady_clock::now();
     feed->generation = dropGeneration_;
     res.set_header("Cache-Control", "no-cache");
     res.set_content_provider(
@@ -52,12 +52,17 @@ bool LiveFeeds::Serve(const std::string& clipPath, httplib::Response& res) {
         [this, feed](size_t, httplib::DataSink& sink) {
             if (shutdown_ || feed->generation != dropGeneration_) return false;
             int after = dropAfter_;
-            if (after > 0 && std::chrono::steady_clock::now() - feed->started > std::chrono::seconds(after)) {
+            if (after > 0 && feed->streaming &&
+                std::chrono::steady_clock::now() - feed->started > std::chrono::seconds(after)) {
                 return false;
             }
             long n = feed->ffmpeg.Read(feed->buffer.data(), feed->buffer.size(), kPollMs);
             if (n == -1) return sink.is_writable();
             if (n <= 0) return false;
+            if (!feed->streaming) {
+                feed->streaming = true;
+                feed->started = std::chrono::steady_clock::now();
+            }
             return sink.write(feed->buffer.data(), static_cast<size_t>(n));
         },
         [this, feed](bool) {

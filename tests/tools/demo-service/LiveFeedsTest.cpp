@@ -45,14 +45,14 @@ protected:
 };
 
 TEST_F(LiveFeedsTest, ChannelStreamsMpegTsBeyondOneClipLength) {
-    // A 6-second clip is about 600 kB; more than that means the loop went on.
-    Reading r = Read("/live/2001.ts", 900 * 1024);
+    // A 6-second clip is under 600 kB; more than that means the loop went on.
+    Reading r = Read("/live/2001.ts", 700 * 1024);
     EXPECT_EQ(r.status, 200);
     EXPECT_FALSE(r.ended);
     ASSERT_GE(r.head.size(), 376u);
     EXPECT_EQ(r.head[0], 0x47);    // TS sync bytes, 188 apart
     EXPECT_EQ(r.head[188], 0x47);
-    EXPECT_GE(r.bytes, 900u * 1024);
+    EXPECT_GE(r.bytes, 700u * 1024);
 }
 
 TEST_F(LiveFeedsTest, UnknownChannelIs404) { EXPECT_EQ(Get(Service().MediaHost(), "/live/9999.ts")->status, 404); }

@@ -7,6 +7,7 @@
 
 #include "DemoCrypto.h"
 #include "DemoTestService.h"
+#include "ScratchFolder.h"
 #include "StreamSigner.h"
 
 namespace zavo::demo::test {
@@ -184,6 +185,10 @@ TEST(SignedMedia, ContentServerServesOnlyValidlySignedAddresses) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->status, 200) << ok->body;
     EXPECT_EQ(ok->body.substr(4, 4), "ftyp");
+    // The client's own transfer gets the whole file.
+    std::string file = FetchFile(media, target);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(zavo::test::ReadFile(file), zavo::test::ReadFile(service.Media().VideoClip(300101)));
     auto ranged = Get(media, target, {{"Range", "bytes=0-99"}});
     ASSERT_TRUE(ranged);
     EXPECT_EQ(ranged->status, 206);
