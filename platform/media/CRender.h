@@ -1,0 +1,49 @@
+// The picture renderer: draws packed 24-bit R, G, B pictures scaled into a
+// raster child widget of its host, keeps the last one for repaints, clears
+// to black and applies the aspect ratio. Render may be called from any thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace zavo {
+struct RenderFrame;
+class VideoSurface;
+}  // namespace zavo
+
+struct SwsContext;
+
+class CRender {
+public:
+    // Makes its surface a child of `host`, filling it; from any thread (off
+    // the UI thread the surface appears once the UI thread gets to it).
+    explicit CRender(QWidget* host);
+    // From any thread; the surface goes with the next UI turn.
+    ~CRender();
+    CRender(const CRender&) = delete;
+    CRender& operator=(const CRender&) = delete;
+
+    // Draws one picture; 0 when it cannot (no data, bad size or stride, host
+    // gone, no memory), after which the caller replaces the renderer.
+    int Render(const std::uint8_t* data, int width, int height, int stride);
+    // Repaints the last picture; 0 when there is none or the host is gone.
+    int Render();
+    // Forgets the last picture and paints black.
+    int ClearBk();
+    // 0 source ratio, a ratio such as 4/3 or 16/9 imposed, −1 fill the surface.
+    int SetRat(double ratio);
+
+    // The widget drawn into; UI thread only, null until it exists.
+    QWidget* Surface() const;
+
+private:
+    // Posts a repaint to the UI thread, at most one at a time.
+    void RequestRepaint();
+
+    std::shared_ptr<zavo::RenderFrame> frame_;
+    // Scaling state of the thread that calls Render (one at a time, under
+    // the caller's render lock).
+    SwsContext* sws_ = nullptr;
+};

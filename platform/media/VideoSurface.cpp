@@ -1,0 +1,76 @@
+#include "VideoSurface.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace zavo {
+
+QRect PictureRect(const QSize& area, const QSize& picture, double ratio) {
+    if (area.isEmpty()) return QRect();
+    if (ratio < 0) return QRect(QPoint(0, 0), area);
+    double r = ratio;
+    if (r == 0) {
+        if (picture.isEmpty()) return QRect();
+        r = static_cast<double>(picture.width()) / picture.height();
+    }
+    int w = area.width();
+    int h = static_cast<int>(std::lround(w / r));
+    if (h > area.height()) {
+        h = area.height();
+        w = static_cast<int>(std::lround(h * r));
+    }
+    if (w <= 0 || h <= 0) return QRect();
+    return QRect((area.width() - w) / 2, (area.height() - h) / 2, w, h);
+}
+
+VideoSurface::VideoSurface(QWidget* host, std::shared_ptr<RenderFrame> frame)
+    : QWidget(host), frame_(std::move(frame)) {
+    // Everything is painted here, black included: no background erase.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks belong to the host
+    setFocusPolicy(Qt::NoFocus);
+    if (host != nullptr) {
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+    }
+    lower();
+    show();
+}
+
+VideoSurface::~VideoSurface() { frame_->hostGone = true; }
+
+void VideoSurface::Refresh() { update(); }
+
+bool VideoSurface::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VideoSurface::resizeEvent(QResizeEvent* event) {
+    std::lock_guard<std::mutex> lock(frame_->mutex);
+    frame_->surfaceSize = event->size();
+}
+
+void VideoSurface::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    std::lock_guard<std::mutex> lock(frame_->mutex);
+    frame_->surfaceSize = size();
+    if (frame_->source.isNull()) return;
+    const QRect want = PictureRect(size(), frame_->source.size(), frame_->ratio);
+    if (want.isEmpty()) return;
+    if (!frame_->scaled.isNull() && frame_->target == want) {
+        p.drawImage(want.topLeft(), frame_->scaled);
+        return;
+    }
+    // Resized or a new ratio since the last picture: scale here this once.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(want, frame_->source);
+}
+
+}  // namespace zavo

@@ -1,0 +1,54 @@
+// The raster widget a CRender draws into: a child that fills its host and
+// paints the latest scaled picture on black. It is an ordinary (non-native)
+// widget at the bottom of its siblings, so overlays paint above it.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace zavo {
+
+// What the renderer (any thread) and the surface (UI thread) share.
+struct RenderFrame {
+    std::mutex mutex;           // guards everything below
+    QImage source;              // the last picture as delivered (RGB888), null when cleared
+    QImage scaled;              // source scaled into `target` (RGB32), for a 1:1 paint
+    QRect target;               // where `scaled` goes in the surface
+    QSize surfaceSize;          // the surface's size, written on the UI thread
+    double ratio = 0;           // 0 source ratio, > 0 imposed, < 0 fill
+
+    // UI thread only: the surface, and whether its renderer is gone.
+    QPointer<class VideoSurface> surface;
+    bool rendererGone = false;
+    // Any thread.
+    std::atomic<bool> hostGone{false};       // the surface (or its host) was destroyed
+    std::atomic<bool> repaintPending{false}; // a repaint is posted and not yet run
+};
+
+// The picture rectangle inside `area` for a picture of `picture` size and a
+// ratio as CRender::SetRat takes it; centred, empty when nothing fits.
+QRect PictureRect(const QSize& area, const QSize& picture, double ratio);
+
+class VideoSurface : public QWidget {
+    Q_OBJECT
+public:
+    VideoSurface(QWidget* host, std::shared_ptr<RenderFrame> frame);
+    ~VideoSurface() override;
+
+public slots:
+    void Refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::shared_ptr<RenderFrame> frame_;
+};
+
+}  // namespace zavo

@@ -1,0 +1,220 @@
+// The renderer on Qt's offscreen platform: pictures from a worker thread,
+// aspect ratios, clearing, repaint of the last picture, overlays above the
+// surface, failures, and a renderer made and dropped off the UI thread.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <thread>
+#include <vector>
+
+#include "CRender.h"
+#include "VideoSurface.h"
+
+namespace {
+
+using zavo::PictureRect;
+
+std::vector<std::uint8_t> Solid(int w, int h, int stride, std::uint8_t r, std::uint8_t g,
+                                std::uint8_t b) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(stride) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = px.data() + y * stride + x * 3;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+        }
+    }
+    return px;
+}
+
+void Pump(int ms = 50) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+QColor PixelAt(QWidget& w, int x, int y) {
+    Pump();
+    return w.grab().toImage().pixelColor(x, y);
+}
+
+bool Near(const QColor& c, int r, int g, int b, int tolerance = 12) {
+    return std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance &&
+           std::abs(c.blue() - b) <= tolerance;
+}
+
+class CRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_.resize(400, 200);
+        host_.show();
+        Pump();
+    }
+    QWidget host_;
+};
+
+TEST_F(CRenderTest, APictureFromAWorkerThreadFillsTheSurfaceAtItsRatio) {
+    CRender render(&host_);
+    Pump();
+    // 16 x 12 is 4:3: in 400 x 200 it takes the middle 267 x 200.
+    auto px = Solid(16, 12, 48, 200, 40, 30);
+    int rc = -1;
+    std::thread worker([&] { rc = render.Render(px.data(), 16, 12, 48); });
+    worker.join();
+    EXPECT_EQ(rc, 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 200, 40, 30));
+    EXPECT_TRUE(Near(PixelAt(host_, 10, 100), 0, 0, 0));   // bar at the left
+    EXPECT_TRUE(Near(PixelAt(host_, 390, 100), 0, 0, 0));  // and at the right
+}
+
+struct RatioCase {
+    const char* name;
+    double ratio;
+    int x, y;        // a probe point in the 400 x 200 host
+    bool picture;    // whether the point shows the picture or a black bar
+};
+
+class CRenderRatio : public CRenderTest, public ::testing::WithParamInterface<RatioCase> {};
+
+TEST_P(CRenderRatio, SetRatChoosesThePictureRectangle) {
+    const RatioCase& c = GetParam();
+    CRender render(&host_);
+    Pump();
+    ASSERT_EQ(render.SetRat(c.ratio), 1);
+    auto px = Solid(40, 10, 120, 20, 180, 60);  // a 4:1 picture
+    ASSERT_EQ(render.Render(px.data(), 40, 10, 120), 1);
+    const QColor at = PixelAt(host_, c.x, c.y);
+    if (c.picture) {
+        EXPECT_TRUE(Near(at, 20, 180, 60)) << at.name().toStdString();
+    } else {
+        EXPECT_TRUE(Near(at, 0, 0, 0)) << at.name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, CRenderRatio,
+    ::testing::Values(RatioCase{"source_ratio_has_bars_above", 0, 200, 10, false},
+                      RatioCase{"source_ratio_centre", 0, 200, 100, true},
+                      RatioCase{"fill_reaches_the_corner", -1, 2, 2, true},
+                      RatioCase{"four_by_three_has_bars_at_the_side", 4.0 / 3.0, 20, 100, false},
+                      RatioCase{"sixteen_by_nine_reaches_the_top", 16.0 / 9.0, 200, 2, true},
+                      RatioCase{"sixteen_by_nine_bars_at_the_side", 16.0 / 9.0, 10, 100, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CRenderTest, ClearBkPaintsBlackAndForgetsThePicture) {
+    CRender render(&host_);
+    Pump();
+    EXPECT_EQ(render.Render(), 0);  // nothing to repaint yet
+    auto px = Solid(8, 8, 24, 250, 250, 250);
+    ASSERT_EQ(render.Render(px.data(), 8, 8, 24), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 250, 250, 250));
+    EXPECT_EQ(render.Render(), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 250, 250, 250));
+    ASSERT_EQ(render.ClearBk(), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 0, 0, 0));
+    EXPECT_EQ(render.Render(), 0);
+}
+
+TEST_F(CRenderTest, ResizingTheHostRescalesTheLastPicture) {
+    CRender render(&host_);
+    Pump();
+    auto px = Solid(10, 10, 30, 90, 90, 200);
+    ASSERT_EQ(render.Render(px.data(), 10, 10, 30), 1);
+    Pump();
+    host_.resize(200, 400);
+    EXPECT_TRUE(Near(PixelAt(host_, 100, 200), 90, 90, 200));
+    EXPECT_TRUE(Near(PixelAt(host_, 100, 20), 0, 0, 0));  // square picture, bars above
+}
+
+TEST_F(CRenderTest, RefusesPicturesItCannotDraw) {
+    CRender render(&host_);
+    auto px = Solid(8, 8, 24, 1, 2, 3);
+    EXPECT_EQ(render.Render(nullptr, 8, 8, 24), 0);
+    EXPECT_EQ(render.Render(px.data(), 0, 8, 24), 0);
+    EXPECT_EQ(render.Render(px.data(), 8, -1, 24), 0);
+    EXPECT_EQ(render.Render(px.data(), 8, 8, 23), 0);  // shorter rows than the width
+    CRender nowhere(nullptr);
+    EXPECT_EQ(nowhere.Render(px.data(), 8, 8, 24), 0);
+    EXPECT_EQ(nowhere.ClearBk(), 0);
+}
+
+TEST_F(CRenderTest, FailsOnceItsHostIsGoneSoTheCallerReplacesIt) {
+    auto* host = new QWidget;
+    host->resize(100, 100);
+    host->show();
+    CRender render(host);
+    Pump();
+    auto px = Solid(8, 8, 24, 1, 2, 3);
+    EXPECT_EQ(render.Render(px.data(), 8, 8, 24), 1);
+    delete host;
+    EXPECT_EQ(render.Render(px.data(), 8, 8, 24), 0);
+    EXPECT_EQ(render.Render(), 0);
+}
+
+TEST_F(CRenderTest, OverlaysCreatedLaterPaintAboveThePicture) {
+    CRender render(&host_);
+    Pump();
+    QWidget overlay(&host_);
+    overlay.setGeometry(150, 50, 100, 100);
+    overlay.setAutoFillBackground(true);
+    QPalette pal = overlay.palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 0));
+    overlay.setPalette(pal);
+    overlay.show();
+    auto px = Solid(8, 8, 24, 0, 0, 255);
+    ASSERT_EQ(render.Render(px.data(), 8, 8, 24), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 255, 255, 0));
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 10), 0, 0, 255));
+    ASSERT_NE(render.Surface(), nullptr);
+    EXPECT_FALSE(render.Surface()->testAttribute(Qt::WA_NativeWindow));
+}
+
+TEST_F(CRenderTest, MadeAndDroppedOnAWorkerThread) {
+    std::unique_ptr<CRender> render;
+    std::thread([&] { render = std::make_unique<CRender>(&host_); }).join();
+    Pump();
+    ASSERT_NE(render->Surface(), nullptr);
+    auto px = Solid(8, 8, 24, 0, 255, 0);
+    ASSERT_EQ(render->Render(px.data(), 8, 8, 24), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 0, 255, 0));
+    std::thread([&] { render.reset(); }).join();
+    Pump();
+    EXPECT_TRUE(host_.findChildren<zavo::VideoSurface*>().isEmpty());
+}
+
+struct RectCase {
+    QSize area, picture;
+    double ratio;
+    QRect expect;
+};
+
+TEST(PictureRectTest, CentresTheLargestRectangleOfTheRatio) {
+    const RectCase cases[] = {
+        {{400, 200}, {16, 12}, 0, {66, 0, 267, 200}},
+        {{400, 200}, {40, 10}, 0, {0, 50, 400, 100}},
+        {{400, 200}, {40, 10}, -1, {0, 0, 400, 200}},
+        {{900, 600}, {1280, 720}, 16.0 / 9.0, {0, 47, 900, 506}},
+        {{802, 600}, {0, 0}, 4.0 / 3.0, {1, 0, 800, 600}},
+        {{400, 200}, {0, 0}, 0, {}},  // no picture yet, no ratio to follow
+        {{0, 0}, {16, 9}, 0, {}},
+    };
+    for (const RectCase& c : cases) {
+        EXPECT_EQ(PictureRect(c.area, c.picture, c.ratio), c.expect)
+            << c.area.width() << "x" << c.area.height() << " ratio " << c.ratio;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
