@@ -22,6 +22,11 @@ namespace zavo {
 namespace {
 
 const QString kBridgeScriptName = QStringLiteral("zavo-bridge");
+// A page whose render process dies is reloaded after this pause, at most
+// kMaxCrashReloads times in a row, so a page that always crashes the engine
+// ends blank instead of reloading forever.
+constexpr int kCrashReloadDelayMs = 500;
+constexpr int kMaxCrashReloads = 3;
 const QString kBridgeObjectName = QStringLiteral("zavoBridge");
 
 // Qt's web channel client, read once from the WebChannel module's resources.
@@ -127,7 +132,19 @@ void WebView::Init() {
         WatchRenderWidget();
         emit urlChanged(url);
     });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                if (status == QWebEnginePage::NormalTerminationStatus) return;
+                WebDebugLog(QStringLiteral("render process lost (%1, exit %2)").arg(status).arg(code));
+                emit renderProcessLost();
+                if (crashReloads_ >= kMaxCrashReloads) return;
+                ++crashReloads_;
+                QTimer::singleShot(kCrashReloadDelayMs, this, [this] {
+                    if (hasDocument_) page_->triggerAction(QWebEnginePage::Reload);
+                });
+            });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok) crashReloads_ = 0;
         bridge_->HostNavigationFinished();
         WatchRenderWidget();
         WebDebugLog(QStringLiteral("load finished (%1): %2").arg(ok).arg(Url().toString()));
@@ -217,6 +234,8 @@ void WebView::CallFunctionWithValues(const QString& name, const QJsonArray& args
 void WebView::SetInputFilter(std::function<bool(QEvent*)> filter) { inputFilter_ = std::move(filter); }
 
 QWidget* WebView::RenderWidget() const { return renderWidget_; }
+
+qint64 WebView::RenderProcessId() const { return page_ ? page_->renderProcessPid() : 0; }
 
 void WebView::WatchRenderWidget() {
     QWidget* proxy = view_->focusProxy();

@@ -76,6 +76,8 @@ public:
 
     // The engine's own widget, for tests that synthesise input.
     QWidget* RenderWidget() const;
+    // The process that renders the page (0 while there is none).
+    qint64 RenderProcessId() const;
 
 signals:
     void loadFinished(bool ok);
@@ -83,6 +85,8 @@ signals:
     void newWindowRefused();
     void navigationRefused(const QUrl& url);
     void bridgeCallRefused(const QString& method, const QString& reason);
+    // The page's render process ended abnormally; the view reloads the page.
+    void renderProcessLost();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +103,7 @@ private:
     std::function<bool(QEvent*)> inputFilter_;
     QPointer<QWidget> renderWidget_;
     bool hasDocument_ = false;
+    int crashReloads_ = 0;  // reloads since the last load that finished
     // Script calls still waiting for the engine's answer.
     std::shared_ptr<PendingScriptCalls> pending_;
 };

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
+
 #include <QMouseEvent>
 #include <QTest>
 
@@ -164,6 +166,20 @@ TEST_F(PageTest, PendingCallIsAnsweredWhenTheViewGoes) {
     view_.reset();
     test::Pump(50);
     EXPECT_EQ(answers, 1);
+}
+
+TEST_F(PageTest, PageIsReloadedWhenItsRenderProcessDies) {
+    ASSERT_TRUE(Load("/crash.html", "<html><body><script>window.external.report('loaded');</script></body></html>"));
+    ASSERT_TRUE(WaitForReports(1));
+    const qint64 pid = view_->RenderProcessId();
+    ASSERT_GT(pid, 0);
+    int lost = 0;
+    QObject::connect(view_.get(), &WebView::renderProcessLost, [&] { ++lost; });
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(WaitForReports(2));
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(reports_, (std::vector<QString>{"loaded", "loaded"}));
+    EXPECT_NE(view_->RenderProcessId(), pid);
 }
 
 TEST_F(PageTest, InputFilterSeesThePageEventsFirst) {
