@@ -168,32 +168,18 @@ TEST_F(PageTest, PendingCallIsAnsweredWhenTheViewGoes) {
     EXPECT_EQ(answers, 1);
 }
 
-TEST_F(PageTest, PageIsReloadedWhenItsRenderProcessDies) {
-    ASSERT_TRUE(Load("/crash.html", "<html><body><script>window.external.report('loaded');</script></body></html>"));
-    ASSERT_TRUE(WaitForReports(1));
-    const qint64 pid = view_->RenderProcessId();
-    ASSERT_GT(pid, 0);
-    int lost = 0;
-    QObject::connect(view_.get(), &WebView::renderProcessLost, [&] { ++lost; });
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-    ASSERT_TRUE(WaitForReports(2));
-    EXPECT_EQ(lost, 1);
-    EXPECT_EQ(reports_, (std::vector<QString>{"loaded", "loaded"}));
-    EXPECT_NE(view_->RenderProcessId(), pid);
-}
-
 TEST_F(PageTest, InputFilterSeesThePageEventsFirst) {
     ASSERT_TRUE(Load("/mouse.html", R"(<html><body style="margin:0;height:100%"><script>
       document.addEventListener('mousedown', function (e) { window.external.report('button' + e.button); });
     </script></body></html>)"));
     ASSERT_TRUE(test::WaitUntil([&] { return view_->RenderWidget() != nullptr; }));
-    QWidget* target = view_->RenderWidget();
     // The engine takes input only once its first frame is up: click until the
     // page has seen one, then start recording.
     ASSERT_TRUE(test::WaitUntil([&] {
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseClick(view_->RenderWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         return WaitForReports(1, 100);
     }));
+    QWidget* target = view_->RenderWidget();
     test::Pump(100);
     reports_.clear();
     std::vector<QPoint> seen;
@@ -211,6 +197,22 @@ TEST_F(PageTest, InputFilterSeesThePageEventsFirst) {
     // have reported before the left one.
     EXPECT_EQ(reports_, std::vector<QString>{"button0"});
     EXPECT_EQ(seen, (std::vector<QPoint>{QPoint(50, 60), QPoint(70, 80)}));
+}
+
+// Last in this program: a killed render process is not reused by the tests
+// that follow.
+TEST_F(PageTest, PageIsReloadedWhenItsRenderProcessDies) {
+    ASSERT_TRUE(Load("/crash.html", "<html><body><script>window.external.report('loaded');</script></body></html>"));
+    ASSERT_TRUE(WaitForReports(1));
+    const qint64 pid = view_->RenderProcessId();
+    ASSERT_GT(pid, 0);
+    int lost = 0;
+    QObject::connect(view_.get(), &WebView::renderProcessLost, [&] { ++lost; });
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(WaitForReports(2));
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(reports_, (std::vector<QString>{"loaded", "loaded"}));
+    EXPECT_NE(view_->RenderProcessId(), pid);
 }
 
 }  // namespace
