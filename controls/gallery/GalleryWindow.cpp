@@ -146,10 +146,11 @@ void GalleryWindow::AddScrollBars(int top) {
         auto* bar = new CSkinScrollBar(this, 101, o);
         bar->MoveWindow(r);
         const bool v = o == Qt::Vertical;
-        bar->SetScrollBarSkin(s + (v ? "VScrollBar_T.png" : "HScrollBar_L.png"), s + (v ? "VScrollBar_T.png" : "HScrollBar_L.png"),
-                              s + (v ? "VScrollBar_B.png" : "HScrollBar_R.png"), s + (v ? "VScrollBar_B.png" : "HScrollBar_R.png"),
-                              s + (v ? "VScrollBar_main.png" : "HScrollBar_main.png"),
-                              s + (v ? "滚动条-main.png" : "HScrollBar_main.png"),
+        const QString first = v ? "VScrollBar_T" : "HScrollBar_L";
+        const QString second = v ? "VScrollBar_B" : "HScrollBar_R";
+        const QString thumb = v ? "VScrollBar_main" : "HScrollBar_main";
+        bar->SetScrollBarSkin(s + first + ".png", s + first + "_hot.png", s + second + ".png",
+                              s + second + "_hot.png", s + thumb + ".png", s + thumb + "_hot.png",
                               s + (v ? "VScrollBar_bg.png" : "HScrollBar_bg.png"), QColor(25, 25, 25));
         bar->SetScrollInfo(0, 99, page, pos);
         return bar;
@@ -179,26 +180,36 @@ void GalleryWindow::AddScrollBars(int top) {
 
 void GalleryWindow::AddMenu(int top) {
     Caption(740, top - 20, "CMorvaneMenu");
-    CMorvaneMenu menu;
-    menu.AppendItem(QStringLiteral("刷新"), 111);
-    menu.AppendSeparator();
-    menu.AppendItem(QStringLiteral("系统设置"), 222);
-    menu.AppendItem(QStringLiteral("播放"), 333);
-    menu.MakeOwnerDrawn();
-    const MorvaneMenuItem* items[] = {menu.ItemOf(menu.actions()[0]), menu.ItemOf(menu.actions()[1]),
-                                      menu.ItemOf(menu.actions()[2]), menu.ItemOf(menu.actions()[3])};
-    const int heights[] = {CMorvaneMenu::kItemHeight, CMorvaneMenu::kSeparatorHeight,
-                           CMorvaneMenu::kItemHeight, CMorvaneMenu::kItemHeight};
-    menuShot_ = QImage(CMorvaneMenu::kItemWidth, 3 * CMorvaneMenu::kItemHeight + 1,
-                       QImage::Format_ARGB32_Premultiplied);
-    menuShot_.fill(QColor(247, 246, 252));
-    QPainter p(&menuShot_);
-    int y = 0;
-    for (int i = 0; i < 4; ++i) {
-        menu.DrawItem(p, QRect(0, y, CMorvaneMenu::kItemWidth, heights[i]), *items[i], i == 2);
-        y += heights[i];
+    // Plain (the library panel's colours), then with icons and their selector.
+    for (int withIcons = 0; withIcons < 2; ++withIcons) {
+        CMorvaneMenu menu;
+        menu.AppendItem(QStringLiteral("刷新"), 111);
+        menu.AppendSeparator();
+        menu.AppendItem(QStringLiteral("系统设置"), 222);
+        menu.AppendItem(QStringLiteral("播放"), 333);
+        menu.MakeOwnerDrawn();
+        if (withIcons) {
+            menu.SetIcons(true);
+            for (int id : {111, 222, 333}) {
+                menu.SetItemIcons(id, Skin("顺序icon2.png"), Skin("顺序icon.png"));
+            }
+            menu.SetItemIconSelector(1, 222);
+        }
+        const int heights[] = {CMorvaneMenu::kItemHeight, CMorvaneMenu::kSeparatorHeight,
+                               CMorvaneMenu::kItemHeight, CMorvaneMenu::kItemHeight};
+        QImage shot(CMorvaneMenu::kItemWidth, 3 * CMorvaneMenu::kItemHeight + 1,
+                    QImage::Format_ARGB32_Premultiplied);
+        shot.fill(QColor(247, 246, 252));
+        QPainter p(&shot);
+        int y = 0;
+        for (int i = 0; i < 4; ++i) {
+            menu.DrawItem(p, QRect(0, y, CMorvaneMenu::kItemWidth, heights[i]),
+                          *menu.ItemOf(menu.actions()[i]), i == 2);
+            y += heights[i];
+        }
+        p.end();
+        menuShots_.emplace_back(QPoint(740, top + withIcons * 90), shot);
     }
-    menuAt_ = QPoint(740, top);
 }
 
 void GalleryWindow::AddElements(int top) {
@@ -251,8 +262,8 @@ void GalleryWindow::OnPaint(QPainter& painter, const QRegion& dirty) {
     for (const Text& t : captions_) {
         DrawTextIn(painter, QRect(t.at, QSize(560, 16)), t.text, caption, kCaption);
     }
-    if (!menuShot_.isNull()) {
-        painter.drawImage(menuAt_, menuShot_);
+    for (const auto& [at, shot] : menuShots_) {
+        painter.drawImage(at, shot);
     }
     DrawDuiElements(painter, elements_, dirty);
     // The artwork sheet: every image at its own size with its name.

@@ -32,8 +32,7 @@ private:
     };
     std::vector<Text> captions_;
     std::vector<CControlDUI*> elements_;  // owned, drawn in this order
-    QImage menuShot_;
-    QPoint menuAt_;
+    std::vector<std::pair<QPoint, QImage>> menuShots_;  // drawn menus: plain, with icons
     QRect artworkArea_;
     std::vector<std::pair<QString, QImage>> artwork_;
 };

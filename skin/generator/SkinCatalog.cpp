@@ -336,6 +336,13 @@ void Library(std::vector<SkinArtwork>& out) {
     Add(out, "HScrollBar_L.png", 5, 10, Icon(Glyph::ArrowLeft, false));
     Add(out, "HScrollBar_R.png", 5, 10, Icon(Glyph::ArrowRight, false));
     Add(out, "VScrollBar_main.png", 10, 100, ScrollThumb(true, false));
+    // Hot twins for the bars' pointer-over states (the seven-image skin of CSkinScrollBar).
+    Add(out, "VScrollBar_main_hot.png", 10, 100, ScrollThumb(true, true));
+    Add(out, "HScrollBar_main_hot.png", 100, 10, ScrollThumb(false, true));
+    Add(out, "VScrollBar_T_hot.png", 10, 5, Icon(Glyph::ArrowUp, true));
+    Add(out, "VScrollBar_B_hot.png", 10, 5, Icon(Glyph::ArrowDown, true));
+    Add(out, "HScrollBar_L_hot.png", 5, 10, Icon(Glyph::ArrowLeft, true));
+    Add(out, "HScrollBar_R_hot.png", 5, 10, Icon(Glyph::ArrowRight, true));
     Add(out, "HScrollBar_main.png", 100, 10, ScrollThumb(false, false));
     Add(out, "滚动条-main.png", 10, 100, ScrollThumb(true, false));
     Add(out, "VScrollBar_bg.png", 10, 234, ScrollTrack(true));
