@@ -301,8 +301,7 @@ std::string DemoDocuments::VideoGroup(const std::string& type, int id) const {
     });
 }
 
-std::string DemoDocuments::LiveRecommendations(int64_t now) const {
-    (void)now;
+std::string DemoDocuments::LiveRecommendations() const {
     std::vector<const LiveChannel*> picks;
     for (const LiveCategory& c : catalogue_.LiveCategories()) {
         for (size_t i = 0; i < c.channels.size() && i < 2; ++i) picks.push_back(&c.channels[i]);
@@ -329,9 +328,8 @@ struct RecItem {
     std::string title;
 };
 
-}  // namespace
-
-static std::string RecDocument(const DemoDocuments& d, const std::vector<RecItem>& items) {
+// The recommendation lists: root children "item" with id, title, url, pic, hot.
+std::string RecDocument(const DemoDocuments& d, const std::vector<RecItem>& items) {
     XmlText x;
     x.Open("root");
     for (const RecItem& r : items) {
@@ -346,6 +344,8 @@ static std::string RecDocument(const DemoDocuments& d, const std::vector<RecItem
     x.Close();
     return x.Text();
 }
+
+}  // namespace
 
 std::string DemoDocuments::EndRecommendations() const {
     std::vector<RecItem> items;

@@ -39,7 +39,7 @@ public:
     std::string VideoInfo(int id) const;
     // A series' episodes ("tele") or a column's editions ("colu"); empty if unknown.
     std::string VideoGroup(const std::string& type, int id) const;
-    std::string LiveRecommendations(int64_t now) const;
+    std::string LiveRecommendations() const;
     std::string EndRecommendations() const;
     std::string RelatedVideos(int videoId) const;
     std::string WhichAd(int adType) const;

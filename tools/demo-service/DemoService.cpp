@@ -301,7 +301,7 @@ void DemoService::RouteApi(httplib::Server& s) {
               Xml(res, documents_->VideoGroup(req.matches[1], Number(req.matches[2])), "no such group");
           });
     s.Get("/Client/getLiveRec", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(documents_->LiveRecommendations(time(nullptr)), kXml);
+        res.set_content(documents_->LiveRecommendations(), kXml);
     });
     s.Get("/Client/endRec", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(documents_->EndRecommendations(), kXml);
