@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <QFile>
+
 #include "CExplorer1.h"
 #include "CExplorer_count.h"
 #include "CPictureButton.h"
@@ -117,6 +119,7 @@ TEST_F(ExplorerTest, RightButtonNeverReachesThePage) {
 }
 
 TEST_F(ExplorerTest, ClosePictureSitsOverTheBandAndFollowsTheEdge) {
+    if (!QFile::exists(zavo::SkinFile("skin/AD_Close.png"))) GTEST_SKIP() << "skin artwork not built";
     explorer_->CreateCloseButton();
     CPictureButton* close = explorer_->CloseButton();
     ASSERT_NE(close, nullptr);
