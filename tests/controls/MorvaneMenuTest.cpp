@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 
 #include "CMorvaneMenu.h"
 #include "WindowTestKit.h"
@@ -115,6 +116,25 @@ TEST(MenuWindowHook, GivesEveryPopupMenuTheFramelessLook) {
     plain.ensurePolished();
     EXPECT_EQ(plain.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &plain), 0);
     EXPECT_EQ(plain.style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, &plain), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MorvaneMenuRun, ReturnsTheChosenCommandOrZeroWhenDismissed) {
+    CMorvaneMenu menu;
+    menu.AppendItem("刷新", 111);
+    menu.AppendSeparator();
+    menu.AppendItem("系统设置", 222);
+    QTimer::singleShot(50, &menu, [&] {
+        tk::KeyPress(&menu, Qt::Key_Down);
+        tk::KeyPress(&menu, Qt::Key_Down);  // over the separator to the second item
+        tk::KeyPress(&menu, Qt::Key_Return);
+    });
+    EXPECT_EQ(menu.Run(QPoint(10, 10)), 222);
+    QTimer::singleShot(50, &menu, [&] { tk::KeyPress(&menu, Qt::Key_Escape); });
+    EXPECT_EQ(menu.Run(QPoint(10, 10)), 0);
 }
 
 }  // namespace
