@@ -111,4 +111,29 @@ int ColorDistance(const QColor& a, const QColor& b) {
                      std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha())});
 }
 
+MessageRecorder::MessageRecorder(std::initializer_list<unsigned> messages, QWidget* parent,
+                                 LResult answer)
+    : Window(parent) {
+    for (unsigned message : messages) {
+        On(message, [this, message, answer](WParam w, LParam l) -> LResult {
+            entries.push_back({message, w, l});
+            return answer;
+        });
+    }
+}
+
+std::vector<unsigned> MessageRecorder::Messages() const {
+    std::vector<unsigned> out;
+    for (const Entry& e : entries) out.push_back(e.message);
+    return out;
+}
+
+std::vector<MessageRecorder::Entry> MessageRecorder::Of(unsigned message) const {
+    std::vector<Entry> out;
+    for (const Entry& e : entries) {
+        if (e.message == message) out.push_back(e);
+    }
+    return out;
+}
+
 }  // namespace zavo::testkit

@@ -7,6 +7,10 @@
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "Window.h"
 
 namespace zavo::testkit {
 
@@ -33,5 +37,25 @@ QImage Grab(QWidget* widget);
 QColor PixelAt(const QImage& image, QPoint at);
 // Channel distance for approximate colour checks (smooth scaling blurs edges).
 int ColorDistance(const QColor& a, const QColor& b);
+
+// A stand-in parent or peer that records the messages it is given, in arrival order, and
+// answers each with `answer`: make it the parent of the window under test (or hand its
+// Handle() to it) and compare the recorded sequence.
+class MessageRecorder : public Window {
+public:
+    struct Entry {
+        unsigned message;
+        WParam wParam;
+        LParam lParam;
+    };
+    explicit MessageRecorder(std::initializer_list<unsigned> messages, QWidget* parent = nullptr,
+                             LResult answer = 0);
+    std::vector<unsigned> Messages() const;
+    // The entries of one message only.
+    std::vector<Entry> Of(unsigned message) const;
+    void Clear() { entries.clear(); }
+
+    std::vector<Entry> entries;
+};
 
 }  // namespace zavo::testkit

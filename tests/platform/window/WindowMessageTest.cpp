@@ -369,3 +369,24 @@ TEST(WindowLoop, ProcessMessagesForStopsEarlyWhenTheConditionHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowChildren, SendAndPostToParentReachTheNearestWindowAbove) {
+    testkit::MessageRecorder parent({WM_USER + 20, WM_USER + 21}, nullptr, 5);
+    auto* box = new QWidget(&parent);  // a plain container between them
+    auto* child = new Window(box);
+    EXPECT_EQ(child->ParentWindow(), &parent);
+    EXPECT_EQ(child->SendToParent(WM_USER + 20, 1, 2), 5);
+    EXPECT_TRUE(child->PostToParent(WM_USER + 21, 3, 4));
+    EXPECT_EQ(parent.Messages(), std::vector<unsigned>{WM_USER + 20}) << "the post has not arrived yet";
+    ASSERT_TRUE(WaitUntil([&] { return parent.entries.size() == 2; }));
+    ASSERT_EQ(parent.Of(WM_USER + 21).size(), 1u);
+    EXPECT_EQ(parent.Of(WM_USER + 21)[0].wParam, 3u);
+    EXPECT_EQ(parent.Of(WM_USER + 21)[0].lParam, 4);
+    Window orphan;
+    EXPECT_EQ(orphan.SendToParent(WM_USER + 20), 0);
+    EXPECT_FALSE(orphan.PostToParent(WM_USER + 20));
+}
+
+}  // namespace
