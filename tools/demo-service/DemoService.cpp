@@ -52,10 +52,23 @@ const char* const kRoleNames[] = {"client API", "portal", "events collector", "a
 
 DemoService::DemoService(DemoOptions options)
     : options_(std::move(options)),
-      media_(options_.mediaDir.empty() ? options_.dataDir + "/media" : options_.mediaDir),
+      media_(MediaFolder(options_)),
       live_(options_.maxLiveConnections) {}
 
 DemoService::~DemoService() { Stop(); }
+
+bool DemoService::PrepareMedia(const std::string& mediaDir, std::string* error) {
+    MediaLibrary media(mediaDir);
+    if (!media.Prepare(error)) return false;
+    DemoCatalogue catalogue;
+    std::vector<MediaLibrary::Titled> titled;
+    for (const LiveCategory& c : catalogue.LiveCategories())
+        for (const LiveChannel& ch : c.channels) titled.push_back({'c', ch.id, ch.title});
+    for (const Series& s : catalogue.AllSeries()) titled.push_back({'v', s.id, s.title});
+    for (const Film& f : catalogue.Films()) titled.push_back({'v', f.id, f.title});
+    media.PrepareTitled(titled);
+    return true;
+}
 
 ServiceSettings DemoService::DemoKeys() {
     ServiceSettings s;
@@ -129,13 +142,7 @@ bool DemoService::Start(std::string* error) {
     }
     // A settings file left by an earlier run names ports that may be gone.
     std::filesystem::remove(SettingsPath(), ec);
-    if (!media_.Prepare(error)) return false;
-    std::vector<MediaLibrary::Titled> titled;
-    for (const LiveCategory& c : catalogue_.LiveCategories())
-        for (const LiveChannel& ch : c.channels) titled.push_back({'c', ch.id, ch.title});
-    for (const Series& s : catalogue_.AllSeries()) titled.push_back({'v', s.id, s.title});
-    for (const Film& f : catalogue_.Films()) titled.push_back({'v', f.id, f.title});
-    media_.PrepareTitled(titled);
+    if (!PrepareMedia(MediaFolder(options_), error)) return false;
     if (!update_.Init(options_.dataDir, error)) return false;
     update_.SetFault(options_.updateFault);
     update_.SetForce(options_.updateForce);

@@ -33,7 +33,7 @@ namespace zavo::demo {
 
 struct DemoOptions {
     std::string dataDir;                 // keys, logs and client.settings
-    std::string mediaDir;                // generated media; empty: <dataDir>/media
+    std::string mediaDir;                // generated media; empty: <dataDir>/media (MediaFolder())
     std::string address = "127.0.0.2";  // every server listens here
     // API +0, portal +1, events +2, analytics +3, ads +4, media +5, time
     // server (UDP) +23; 0 gives every server a free port.
@@ -57,6 +57,10 @@ public:
     bool Start(std::string* error);
     void Stop();
 
+    // Makes the media of a media folder (first use only): clips, patterned
+    // pictures and the catalogue's titled pictures.
+    static bool PrepareMedia(const std::string& mediaDir, std::string* error);
+
     // The demo keys and tables (without hosts).
     static ServiceSettings DemoKeys();
     // "key = value" lines of every setting the client reads.
@@ -64,6 +68,7 @@ public:
 
     const ServiceSettings& ClientSettings() const { return settings_; }
     std::string SettingsPath() const { return options_.dataDir + "/client.settings"; }
+    static std::string MediaFolder(const DemoOptions& o) { return o.mediaDir.empty() ? o.dataDir + "/media" : o.mediaDir; }
     std::string EventLogPath() const { return options_.dataDir + "/events.log"; }
     const DemoCatalogue& Catalogue() const { return catalogue_; }
     const StreamSigner& Signer() const { return *signer_; }

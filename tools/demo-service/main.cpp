@@ -15,7 +15,7 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: demo-service [--data DIR] [--address A] [--port-base N] [--prepare-only]\n"
+                 "usage: demo-service [--data DIR] [--media DIR] [--address A] [--port-base N] [--prepare-only]\n"
                  "                    [--update-fault none|older|tampered|unsigned] [--update-force]\n"
                  "                    [--live-drop-after SECONDS] [--ad-type N] [--max-live N]\n");
 }
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         bool ok = true;
         if (a == "--data") ok = value(&v) && (options.dataDir = v, true);
+        else if (a == "--media") ok = value(&v) && (options.mediaDir = v, true);
         else if (a == "--address") ok = value(&v) && (options.address = v, true);
         else if (a == "--port-base") ok = value(&v) && ToInt(v, &options.portBase) && options.portBase >= 0 && options.portBase < 65500;
         else if (a == "--prepare-only") prepareOnly = true;
@@ -71,11 +72,11 @@ int main(int argc, char** argv) {
     }
 
     if (prepareOnly) {
-        zavo::demo::MediaLibrary media(options.dataDir + "/media");
         std::string error;
-        std::printf("demo-service: preparing the demo media in %s/media ...\n", options.dataDir.c_str());
+        std::printf("demo-service: preparing the demo media in %s ...\n",
+                    zavo::demo::DemoService::MediaFolder(options).c_str());
         std::fflush(stdout);
-        if (!media.Prepare(&error)) {
+        if (!zavo::demo::DemoService::PrepareMedia(zavo::demo::DemoService::MediaFolder(options), &error)) {
             std::fprintf(stderr, "demo-service: %s\n", error.c_str());
             return 1;
         }

@@ -43,6 +43,18 @@ TEST(ClientSettings, FileParsesToTheServicesHostsAndKeys) {
         EXPECT_TRUE(std::regex_match(*h, loopback)) << *h;
 }
 
+TEST(ClientSettings, TheClientsOwnLookupReadsTheFileNamedByZavoSettings) {
+    // This test program asks zavo::Settings() nowhere else, so this is its first use.
+    setenv("ZAVO_SETTINGS", Service().SettingsPath().c_str(), 1);
+    const ServiceSettings& s = Settings();
+    EXPECT_EQ(s.clientApiHost, Keys().clientApiHost);
+    EXPECT_EQ(s.pathKey, Keys().pathKey);
+    EXPECT_EQ(s.updatePublicKey, Keys().updatePublicKey);
+    auto doc = FetchXml(s.clientApiHost, "/Client/live");
+    ASSERT_TRUE(doc->Root());
+    EXPECT_STREQ(doc->Root()->Name(), "root");
+}
+
 TEST(ClientSettings, DemoKeysHaveTheFormsTheClientExpects) {
     ServiceSettings k = DemoService::DemoKeys();
     EXPECT_EQ(k.liveKey.size(), 15u);
