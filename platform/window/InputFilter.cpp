@@ -1,7 +1,9 @@
 #include "InputFilter.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "Messages.h"
@@ -66,10 +68,19 @@ bool InputFilter::KeyDown(int virtualKey) {
 
 bool IsKeyDown(int virtualKey) { return InputFilter::KeyDown(virtualKey); }
 
+QPoint InputFilter::LastPointer() { return g_filter ? g_filter->pointer_ : QCursor::pos(); }
+
+QPoint CursorPos() { return InputFilter::LastPointer(); }
+
 bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::ApplicationDeactivate) {
         held_.clear();
+        return false;
+    }
+    if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+        pointer_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <set>
 
 namespace zavo {
@@ -13,6 +14,10 @@ int VirtualKeyFromQt(int qtKey);
 // True while the key is held down in this application. UI thread only.
 bool IsKeyDown(int virtualKey);
 
+// Where the pointer was at the last mouse event this application received, in screen
+// coordinates (synthesized input counts too, so tests see what windows see). UI thread.
+QPoint CursorPos();
+
 class InputFilter : public QObject {
     Q_OBJECT
 public:
@@ -21,12 +26,14 @@ public:
     // Forgets held keys (tests; a window losing the keyboard).
     static void ResetKeys();
     static bool KeyDown(int virtualKey);
+    static QPoint LastPointer();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::set<int> held_;  // UI thread only
+    QPoint pointer_;      // UI thread only
 };
 
 }  // namespace zavo

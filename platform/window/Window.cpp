@@ -323,6 +323,10 @@ void Window::SetCursorShape(Cursor cursor) {
     }
 }
 
+bool Window::IsPointerOver() const {
+    return isVisible() && rect().contains(mapFromGlobal(CursorPos()));
+}
+
 void Window::SwallowKeys(std::initializer_list<int> virtualKeys) {
     swallowed_.insert(virtualKeys.begin(), virtualKeys.end());
 }

@@ -148,6 +148,8 @@ public:
     // WM_MOUSEHOVER after the pointer stays that long. Called again, it re-arms both.
     void TrackMouse(int hoverMs = -1);
     void SetCursorShape(Cursor cursor);
+    // Whether the pointer (CursorPos(), InputFilter.h) lies over this visible window.
+    bool IsPointerOver() const;
     // Key presses of these virtual keys, aimed at this window or any widget inside it, are
     // dropped before anyone sees them (Enter, Escape, Space in most skinned windows).
     void SwallowKeys(std::initializer_list<int> virtualKeys);

@@ -208,3 +208,23 @@ TEST(WindowInput, EdgeResizeFollowsThePointerWithinTheMinimumSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowInput, ThePointersLastPlaceIsKnownToEveryWindow) {
+    Window top(nullptr, Window::Kind::TopLevel);
+    top.MoveWindow(0, 0, 300, 200);
+    auto* bar = new Window(&top);
+    bar->MoveWindow(0, 150, 300, 50);
+    top.show();
+    tk::MouseMove(&top, {10, 10});
+    EXPECT_EQ(CursorPos(), top.mapToGlobal(QPoint(10, 10)));
+    EXPECT_FALSE(bar->IsPointerOver());
+    tk::MouseMove(bar, {20, 20});
+    EXPECT_TRUE(bar->IsPointerOver());
+    EXPECT_TRUE(top.IsPointerOver());
+    bar->ShowWindow(false);
+    EXPECT_FALSE(bar->IsPointerOver()) << "a hidden window has no pointer over it";
+}
+
+}  // namespace
