@@ -5,6 +5,13 @@
 
 namespace zavo {
 
+namespace {
+
+constexpr unsigned kPlaybackThreads = 4;  // 1080p60 H.264 with room to spare
+constexpr unsigned kUntimedThreads = 16;
+
+}  // namespace
+
 Decoder::Decoder(SessionCore& core, SessionCore::Output kind) : core_(core), kind_(kind) {}
 
 Decoder::~Decoder() { avcodec_free_context(&ctx_); }
@@ -26,7 +33,11 @@ bool Decoder::Reopen() {
         // low for streams encoded with slices.
         int threads = core_.options.decoderThreads;
         if (threads <= 0) {
-            threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+            // Real-time playback needs headroom, not throughput: more frame
+            // threads cost memory (a picture each) and latency for nothing.
+            // Untimed runs want every core.
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            threads = static_cast<int>(std::min(cores, core_.options.untimed ? kUntimedThreads : kPlaybackThreads));
         }
         ctx_->thread_count = threads;
         ctx_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;

@@ -165,10 +165,12 @@ bool MediaSession::SetUpStreams(bool first) {
                 cb.format != nullptr ? cb.format(kPixelRgb24, cb.formatCtx) : kPixelRgb24;
             deliverVideo_ = answer == kPixelRgb24;
         }
+        const bool decodeOnly = core_.options.decodeOnly && v >= 0;
         const bool audio = a >= 0 && cb.audio != nullptr;
         // Pictures nobody wants are still decoded when they are all there is,
         // so that the stream has a clock and an end.
-        core_.hasVideo = v >= 0 && (deliverVideo_ || !audio);
+        core_.hasVideo = v >= 0 && (deliverVideo_ || !audio || decodeOnly);
+        if (decodeOnly) deliverVideo_ = false;
         core_.hasAudio = audio;
         if (!core_.hasVideo && !core_.hasAudio) return false;
         const std::int64_t d = ic_->duration;

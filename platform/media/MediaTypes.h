@@ -59,6 +59,9 @@ struct PlayerOptions {
     int reconnectMaxDelayMs = 4000;
     // Decoder threads; 0 lets the engine choose from the processor count.
     int decoderThreads = 0;
+    // Decode and time every picture but convert and deliver none (the
+    // benchmarks' counterpart of a player with a null video output).
+    bool decodeOnly = false;
     // Time until sound delivered now is heard, asked after each audio
     // callback (e.g. SoundOutput::DelayMs). Without it the engine takes the
     // sound as heard when the callback returns.

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# By hand, not in CI: RSS growth of 30 minutes of a live stream. Serves a
+# looping MPEG-TS at /live.ts on loopback and plays it with null outputs,
+# sampling zavo-play's resident memory every minute.
+# Usage: live-rss.sh BIN_DIR [MINUTES]    (goal: growth < 5 MB)
+set -uo pipefail
+bin="$1"
+minutes="${2:-30}"
+work="$(mktemp -d)"
+trap 'kill $srv $play 2>/dev/null; rm -rf "$work"' EXIT
+command -v ffmpeg >/dev/null || { echo "REFERENCE MISSING: the ffmpeg command makes the stream"; exit 1; }
+ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=1280x720:rate=25 \
+    -f lavfi -i sine=frequency=440:sample_rate=48000 -t 60 -c:v libx264 -preset veryfast -g 50 \
+    -pix_fmt yuv420p -b:v 2M -c:a aac -ac 2 -f mpegts "$work/live.ts"
+rate=$(( $(stat -c %s "$work/live.ts") / 60 ))
+"$bin/zavo-bench-http" --root "$work" --live "$work/live.ts" --rate "$rate" > "$work/port" &
+srv=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+"$bin/zavo-play" --null --report --seconds $((minutes * 60)) "http://127.0.0.1:$(cat "$work/port")/live.ts" &
+play=$!
+sleep 60
+first=$(awk '/VmRSS/ {print $2}' /proc/$play/status)
+echo "minute 1: ${first} KB"
+for m in $(seq 2 "$minutes"); do
+    sleep 60
+    now=$(awk '/VmRSS/ {print $2}' /proc/$play/status 2>/dev/null) || break
+    echo "minute $m: ${now} KB (growth $(( (now - first) )) KB)"
+done
+wait $play
+echo "RSS growth over $minutes minutes after the first: $(( (now - first) / 1024 )) MB (goal < 5 MB)"
