@@ -63,7 +63,10 @@ bool DemoService::PrepareMedia(const std::string& mediaDir, std::string* error) 
     DemoCatalogue catalogue;
     std::vector<MediaLibrary::Titled> titled;
     for (const LiveCategory& c : catalogue.LiveCategories())
-        for (const LiveChannel& ch : c.channels) titled.push_back({'c', ch.id, ch.title});
+        for (const LiveChannel& ch : c.channels) {
+            titled.push_back({'c', ch.id, ch.title});
+            titled.push_back({'l', ch.id, ch.title});
+        }
     for (const Series& s : catalogue.AllSeries()) titled.push_back({'v', s.id, s.title});
     for (const Film& f : catalogue.Films()) titled.push_back({'v', f.id, f.title});
     media.PrepareTitled(titled);
@@ -512,7 +515,7 @@ void DemoService::RouteMedia(httplib::Server& s) {
             res.set_content("no such channel\n", kText);
             return;
         }
-        live_.Serve(media_.LiveClip(ch->clip), res);
+        live_.Serve(media_.ChannelClip(ch->id, ch->clip), res);
     });
     s.Get(R"(/pic/([cv])(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
         char kind = req.matches[1].str()[0];

@@ -76,7 +76,12 @@ std::string MediaLibrary::VideoClip(int videoId) const {
 }
 
 std::string MediaLibrary::TitledPath(char kind, int id) const {
-    return dir_ + "/titled-" + kind + std::to_string(id) + ".png";
+    return dir_ + "/titled-" + kind + std::to_string(id) + (kind == 'l' ? ".ts" : ".png");
+}
+
+std::string MediaLibrary::ChannelClip(int channelId, int clip) const {
+    std::string titled = TitledPath('l', channelId);
+    return fs::exists(titled) ? titled : LiveClip(clip);
 }
 
 std::string MediaLibrary::Picture(char kind, int id) const {
@@ -169,7 +174,7 @@ bool MediaLibrary::Prepare(std::string* error) {
 }
 
 void MediaLibrary::PrepareTitled(const std::vector<Titled>& items) {
-    // Debian's fonts-noto-cjk; without it the patterned pictures stand in.
+    // Debian's fonts-noto-cjk; without it the patterned pictures and shared clips stand in.
     const std::string font = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
     std::error_code ec;
     if (!fs::exists(font)) return;
@@ -201,7 +206,7 @@ void MediaLibrary::PrepareTitled(const std::vector<Titled>& items) {
         }
         Job job;
         job.target = target;
-        job.part = dir_ + "/titled-" + item.kind + std::to_string(item.id) + "-part.png";
+        job.part = target.substr(0, target.rfind('.')) + "-part" + target.substr(target.rfind('.'));
         job.textFile = dir_ + "/titled-" + item.kind + std::to_string(item.id) + ".txt";
         {
             std::FILE* f = std::fopen(job.textFile.c_str(), "wb");
@@ -212,19 +217,33 @@ void MediaLibrary::PrepareTitled(const std::vector<Titled>& items) {
         // Characters of the title (UTF-8 lead bytes) decide the font size.
         int chars = 0;
         for (unsigned char c : item.title) chars += (c & 0xC0) != 0x80;
-        bool channel = item.kind == 'c';
-        int width = channel ? 96 : 160;
-        int size = std::max(10, std::min(channel ? 20 : 24, (width - 8) / std::max(chars, 1)));
         const auto& colours = kColours[static_cast<size_t>(item.id) % 8];
-        std::string filter = std::string("gradients=s=") + (channel ? "96x96" : "160x90") + ":c0=" + colours[0] +
-                             ":c1=" + colours[1] + ":seed=" + std::to_string(item.id) +
-                             ",drawtext=fontfile=" + font + ":textfile=" + job.textFile +
-                             ":fontcolor=white:fontsize=" + std::to_string(size) +
-                             ":x=(w-text_w)/2:y=(h-text_h)/2:shadowx=1:shadowy=1";
+        std::vector<std::string> args;
+        if (item.kind == 'l') {
+            // A live clip with the channel's name over the moving pattern.
+            std::string video = "testsrc2=s=320x180:r=25,hue=h=" + std::to_string((item.id * 47) % 360) +
+                                ",drawtext=fontfile=" + font + ":textfile=" + job.textFile +
+                                ":fontcolor=white:fontsize=26:x=(w-text_w)/2:y=h-text_h-14:box=1:boxcolor=black@0.55"
+                                ":boxborderw=6";
+            args = {"-f", "lavfi", "-i", video, "-f", "lavfi", "-i",
+                    "sine=f=" + std::to_string(220 + (item.id % 12) * 40) + ":r=44100",
+                    "-t", std::to_string(kLiveClipSeconds), "-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
+                    "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "64k", "-shortest", "-f", "mpegts", job.part};
+        } else {
+            bool channel = item.kind == 'c';
+            int width = channel ? 96 : 160;
+            int size = std::max(10, std::min(channel ? 20 : 24, (width - 8) / std::max(chars, 1)));
+            std::string filter = std::string("gradients=s=") + (channel ? "96x96" : "160x90") + ":c0=" + colours[0] +
+                                 ":c1=" + colours[1] + ":seed=" + std::to_string(item.id) +
+                                 ",drawtext=fontfile=" + font + ":textfile=" + job.textFile +
+                                 ":fontcolor=white:fontsize=" + std::to_string(size) +
+                                 ":x=(w-text_w)/2:y=(h-text_h)/2:shadowx=1:shadowy=1";
+            args = {"-f", "lavfi", "-i", filter, "-frames:v", "1", job.part};
+        }
+        std::vector<std::string> argv = {ChildProcess::Ffmpeg(), "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
+        argv.insert(argv.end(), args.begin(), args.end());
         job.ffmpeg = std::make_unique<ChildProcess>();
-        if (!job.ffmpeg->Start({ChildProcess::Ffmpeg(), "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                "-f", "lavfi", "-i", filter, "-frames:v", "1", job.part},
-                               false)) {
+        if (!job.ffmpeg->Start(argv, false)) {
             fs::remove(job.textFile, ec);
             continue;
         }

@@ -20,17 +20,19 @@ public:
     bool Prepare(std::string* error);
     bool Ready() const;
 
-    // A picture drawn with a title on it, for one catalogue item.
+    // A picture or live clip drawn with a title on it, for one catalogue item.
     struct Titled {
-        char kind;  // 'c' channel (96 x 96), 'v' programme (160 x 90)
+        char kind;  // 'c' channel picture (96 x 96), 'v' programme picture (160 x 90), 'l' live clip
         int id;
         std::string title;  // UTF-8
     };
-    // Draws the missing titled pictures (a few ffmpeg at a time). Best
-    // effort: without the CJK font the patterned pictures stand in.
+    // Draws the missing titled pictures and clips (a few ffmpeg at a time).
+    // Best effort: without the CJK font the patterned ones stand in.
     void PrepareTitled(const std::vector<Titled>& items);
 
     std::string LiveClip(int clip) const;     // clip modulo kLiveClips
+    // A channel's own clip (its name drawn on it) when there is one, else LiveClip(clip).
+    std::string ChannelClip(int channelId, int clip) const;
     std::string VideoClip(int videoId) const;  // videos share kVideoClips clips
     // kind 'c' a channel picture, 'v' a programme picture, for any id: the
     // titled picture of that id when there is one, else a patterned one.

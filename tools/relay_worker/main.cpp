@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "DemoCatalogue.h"
+#include "DemoService.h"
 #include "LiveFeeds.h"
 #include "MediaLibrary.h"
 #include "StopSignals.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
                 return;
             }
         }
-        feeds.Serve(media.LiveClip(ch->clip), res);
+        feeds.Serve(media.ChannelClip(ch->id, ch->clip), res);
     });
     if (!server.bind_to_port(host, port)) {
         std::fprintf(stderr, "relay_worker: cannot listen on %s\n", addr.c_str());
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     std::thread listener([&server] { server.listen_after_bind(); });
     std::thread preparer([&] {
         std::string error;
-        bool ok = media.Prepare(&error);
+        bool ok = zavo::demo::DemoService::PrepareMedia(mediaDir.empty() ? data + "/media" : mediaDir, &error);
         if (!ok) std::fprintf(stderr, "relay_worker: %s\n", error.c_str());
         std::lock_guard<std::mutex> hold(mediaState.lock);
         mediaState.state = ok ? 1 : -1;

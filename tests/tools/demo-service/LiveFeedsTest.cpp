@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "DemoTestService.h"
+#include "ScratchFolder.h"
 
 namespace zavo::demo::test {
 namespace {
@@ -53,6 +54,13 @@ TEST_F(LiveFeedsTest, ChannelStreamsMpegTsBeyondOneClipLength) {
     EXPECT_EQ(r.head[0], 0x47);    // TS sync bytes, 188 apart
     EXPECT_EQ(r.head[188], 0x47);
     EXPECT_GE(r.bytes, 700u * 1024);
+}
+
+TEST_F(LiveFeedsTest, EachChannelHasItsOwnClip) {
+    // 2001 and 2007 would share a patterned clip; their titled clips differ.
+    const MediaLibrary& media = Service().Media();
+    EXPECT_NE(media.ChannelClip(2001, 0), media.ChannelClip(2007, 0));
+    EXPECT_NE(zavo::test::ReadFile(media.ChannelClip(2001, 0)), zavo::test::ReadFile(media.ChannelClip(2007, 0)));
 }
 
 TEST_F(LiveFeedsTest, UnknownChannelIs404) { EXPECT_EQ(Get(Service().MediaHost(), "/live/9999.ts")->status, 404); }
