@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 
+#include "DebugLog.h"
 #include "Window.h"
 
 namespace zavo {
@@ -73,6 +74,9 @@ public:
         LResult result = 0;
         if (target) {
             result = target->WindowProc(message->message, message->wParam, message->lParam);
+        } else {
+            DebugLog("window: message 0x%x for window 0x%lx dropped, the window is gone",
+                     message->message, static_cast<long>(message->window));
         }
         message->Finish(result);
         return true;
@@ -140,6 +144,8 @@ LResult MessageRouter::Send(WindowHandle window, unsigned message, WParam wParam
 
 bool MessageRouter::Post(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
     if (!QCoreApplication::instance() || !Contains(window)) {
+        DebugLog("window: post of 0x%x to window 0x%lx refused, no such window", message,
+                 static_cast<long>(window));
         return false;
     }
     QCoreApplication::postEvent(Carrier(), new MessageEvent(window, message, wParam, lParam, nullptr));
