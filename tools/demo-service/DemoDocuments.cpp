@@ -57,6 +57,17 @@ void ListEntry(XmlText& x, int id, const std::string& title, const std::string& 
     x.Close();
 }
 
+// A channel entry: id, title, url, p2p, switch, (last,) pic.
+void ChannelFields(XmlText& x, const LiveChannel& ch, const std::string& url, const std::string& pic, bool withLast) {
+    x.Field("id", ch.id);
+    x.Field("title", ch.title);
+    x.Field("url", url);
+    x.Field("p2p", ch.relayName);
+    x.Field("switch", ch.switchMode);
+    if (withLast) x.Field("last", 0);
+    x.Field("pic", pic);
+}
+
 // root: total, size and list (the third child) holding what entries writes.
 template <typename Entries>
 std::string ListDocument(size_t count, Entries entries) {
@@ -120,13 +131,7 @@ std::string DemoDocuments::LiveList(int categoryId, int64_t now) const {
     return ListDocument(c->channels.size(), [&](XmlText& x) {
         for (const LiveChannel& ch : c->channels) {
             x.Open("item");
-            x.Field("id", ch.id);
-            x.Field("title", ch.title);
-            x.Field("url", ChannelUrl(ch));
-            x.Field("p2p", ch.relayName);
-            x.Field("switch", ch.switchMode);
-            x.Field("last", 0);
-            x.Field("pic", PictureUrl('c', ch.id));
+            ChannelFields(x, ch, ChannelUrl(ch), PictureUrl('c', ch.id), true);
             std::string nowStart, nextStart;
             std::string nowName = catalogue_.ProgrammeAt(ch, now, &nowStart);
             std::string nextName = catalogue_.ProgrammeAt(ch, now - now % 1800 + 1800, &nextStart);
@@ -310,12 +315,7 @@ std::string DemoDocuments::LiveRecommendations() const {
     return ListDocument(picks.size(), [&](XmlText& x) {
         for (const LiveChannel* ch : picks) {
             x.Open("item");
-            x.Field("id", ch->id);
-            x.Field("title", ch->title);
-            x.Field("url", ChannelUrl(*ch));
-            x.Field("p2p", ch->relayName);
-            x.Field("switch", ch->switchMode);
-            x.Field("pic", PictureUrl('c', ch->id));
+            ChannelFields(x, *ch, ChannelUrl(*ch), PictureUrl('c', ch->id), false);
             x.Close();
         }
     });

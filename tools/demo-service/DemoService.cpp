@@ -149,6 +149,7 @@ bool DemoService::Start(std::string* error) {
     if (!update_.Init(options_.dataDir, error)) return false;
     update_.SetFault(options_.updateFault);
     update_.SetForce(options_.updateForce);
+    live_.Reopen();
     live_.SetDropAfter(options_.liveDropAfter);
     adType_ = options_.adType;
 

@@ -27,8 +27,10 @@ public:
     void SetDropAfter(int seconds) { dropAfter_ = seconds; }
     int DropAfter() const { return dropAfter_; }
     int Active() const { return active_; }
-    // Ends every connection and refuses new ones (before the server stops).
+    // Ends every connection and refuses new ones (before the server stops);
+    // Reopen takes new ones again.
     void Shutdown() { shutdown_ = true; }
+    void Reopen() { shutdown_ = false; }
 
 private:
     const int max_;

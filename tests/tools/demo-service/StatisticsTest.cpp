@@ -2,47 +2,21 @@
 // events as they come, analytics events with their signature checked against
 // the demo key and secret.
 #include <gtest/gtest.h>
-#include <nettle/md5.h>
-#include <nettle/sha1.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "DemoTestService.h"
+#include "Digest.h"
 #include "Http.h"
 #include "ScratchFolder.h"
 
 namespace zavo::demo::test {
 namespace {
 
-// The request signature computed here on its own, straight from Nettle.
-std::string Hex(const uint8_t* d, size_t n, bool upper) {
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        out.push_back(digits[d[i] >> 4]);
-        out.push_back(digits[d[i] & 15]);
-    }
-    return out;
-}
-std::string Md5(const std::string& s) {
-    md5_ctx c;
-    md5_init(&c);
-    md5_update(&c, s.size(), reinterpret_cast<const uint8_t*>(s.data()));
-    uint8_t d[MD5_DIGEST_SIZE];
-    md5_digest(&c, sizeof d, d);
-    return Hex(d, sizeof d, false);
-}
-std::string Sha1(const std::string& s) {
-    sha1_ctx c;
-    sha1_init(&c);
-    sha1_update(&c, s.size(), reinterpret_cast<const uint8_t*>(s.data()));
-    uint8_t d[SHA1_DIGEST_SIZE];
-    sha1_digest(&c, sizeof d, d);
-    return Hex(d, sizeof d, true);
-}
+// The request signature computed with the client's own digest helpers.
 std::string Signature(const std::string& key, const std::string& secret, const std::string& text) {
-    return Sha1(secret + Md5(key + "Raw" + Md5(text)) + secret);
+    return zavo::Sha1Hex(secret + zavo::Md5Hex(key + "Raw" + zavo::Md5Hex(text)) + secret, true);
 }
 
 std::string Multipart(const std::string& boundary, const std::string& text) {
