@@ -71,7 +71,8 @@ void CButtonDUI::Draw(QPainter& painter) {
     if (!text_.isEmpty()) {
         painter.setFont(font_);
         painter.setPen(textColor_[state_]);
-        painter.drawText(QRectF(r.marginsRemoved(margins_)), Qt::AlignCenter | Qt::TextSingleLine, text_);
+        painter.drawText(QRectF(r.marginsRemoved(margins_)), Qt::AlignCenter | Qt::TextSingleLine,
+                         text_);
     }
 }
 

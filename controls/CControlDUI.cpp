@@ -17,7 +17,8 @@ void CControlDUI::InvalidateOwner() const {
     }
 }
 
-void DrawDuiElements(QPainter& painter, const std::vector<CControlDUI*>& elements, const QRegion& dirty) {
+void DrawDuiElements(QPainter& painter, const std::vector<CControlDUI*>& elements,
+                     const QRegion& dirty) {
     for (CControlDUI* element : elements) {
         if (element && element->IsVisible() && dirty.intersects(element->GetRect())) {
             painter.save();
@@ -39,12 +40,23 @@ void ForwardDuiMouse(const std::vector<CControlDUI*>& elements, unsigned message
             continue;
         }
         switch (message) {
-            case WM_MOUSEMOVE: element->OnMouseMove(flags, x, y); break;
-            case WM_LBUTTONDOWN: element->OnLButtonDown(flags, x, y); break;
-            case WM_LBUTTONUP: element->OnLButtonUp(flags, x, y); break;
-            case WM_LBUTTONDBLCLK: element->OnLButtonDblClk(flags, x, y); break;
-            case WM_MOUSELEAVE: element->OnMouseLeave(); break;
-            default: return;
+            case WM_MOUSEMOVE:
+                element->OnMouseMove(flags, x, y);
+                break;
+            case WM_LBUTTONDOWN:
+                element->OnLButtonDown(flags, x, y);
+                break;
+            case WM_LBUTTONUP:
+                element->OnLButtonUp(flags, x, y);
+                break;
+            case WM_LBUTTONDBLCLK:
+                element->OnLButtonDblClk(flags, x, y);
+                break;
+            case WM_MOUSELEAVE:
+                element->OnMouseLeave();
+                break;
+            default:
+                return;
         }
     }
 }

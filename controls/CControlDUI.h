@@ -59,7 +59,8 @@ struct DuiNotice {
 
 // The owner's duties, as free helpers. Draws every visible element whose rectangle meets
 // `dirty`, in list order.
-void DrawDuiElements(QPainter& painter, const std::vector<CControlDUI*>& elements, const QRegion& dirty);
+void DrawDuiElements(QPainter& painter, const std::vector<CControlDUI*>& elements,
+                     const QRegion& dirty);
 // Forwards WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK or WM_MOUSELEAVE to
 // every visible element in list order; other messages are ignored.
 void ForwardDuiMouse(const std::vector<CControlDUI*>& elements, unsigned message,

@@ -8,4 +8,6 @@ void CImageDUI::SetImageFile(const QString& path) {
     InvalidateOwner();
 }
 
-void CImageDUI::Draw(QPainter& painter) { zavo::DrawImageStretched(painter, GetRect(), image_); }
+void CImageDUI::Draw(QPainter& painter) {
+    zavo::DrawImageStretched(painter, GetRect(), image_);
+}

@@ -15,7 +15,8 @@ const char kHookedProperty[] = "zavoFlatMenu";
 // Flat menus: no panel frame or margins; our item sizes.
 class FlatMenuStyle : public QProxyStyle {
 public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
         switch (metric) {
             case PM_MenuPanelWidth:
             case PM_MenuHMargin:
@@ -51,7 +52,8 @@ class MenuHook : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Polish) {
-            if (auto* menu = qobject_cast<QMenu*>(watched); menu && !menu->property(kHookedProperty).toBool()) {
+            if (auto* menu = qobject_cast<QMenu*>(watched);
+                menu && !menu->property(kHookedProperty).toBool()) {
                 menu->setProperty(kHookedProperty, true);
                 menu->setStyle(FlatStyle());
                 menu->setWindowFlag(Qt::NoDropShadowWindowHint, true);
@@ -183,7 +185,8 @@ void CMorvaneMenu::paintEvent(QPaintEvent* event) {
         if (!event->region().intersects(box)) {
             continue;
         }
-        MorvaneMenuItem fallback{action->text(), action->isSeparator() ? -1 : action->data().toInt(), {}, 0};
+        MorvaneMenuItem fallback{
+            action->text(), action->isSeparator() ? -1 : action->data().toInt(), {}, 0};
         const MorvaneMenuItem* item = ItemOf(action);
         DrawItem(painter, box, item ? *item : fallback, action == activeAction());
     }

@@ -43,7 +43,8 @@ public:
 
     const MorvaneMenuItem* ItemOf(const QAction* action) const;
     // Draws one item into `box` (for the menu's paint and for tests).
-    void DrawItem(QPainter& painter, const QRect& box, const MorvaneMenuItem& item, bool selected) const;
+    void DrawItem(QPainter& painter, const QRect& box, const MorvaneMenuItem& item,
+                  bool selected) const;
 
     // Gives every pop-up menu of the program the frameless flat look; once per program.
     static void InstallMenuWindowHook();

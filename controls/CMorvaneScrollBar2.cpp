@@ -25,9 +25,10 @@ qint64 SteadyMs() {
 
 CMorvaneScrollBar2::CMorvaneScrollBar2(QWidget* parent, int controlId, Qt::Orientation orientation)
     : Window(parent, Kind::Child, controlId), orientation_(orientation), clock_(SteadyMs) {
-    LoadSkinImage(SkinFile(orientation == Qt::Vertical ? QStringLiteral("skin/滚动条-main.png")
-                                                       : QStringLiteral("skin/HScrollBar_main.png")),
-                  image_);
+    LoadSkinImage(
+        SkinFile(orientation == Qt::Vertical ? QStringLiteral("skin/滚动条-main.png")
+                                             : QStringLiteral("skin/HScrollBar_main.png")),
+        image_);
     On(WM_LBUTTONDOWN, &CMorvaneScrollBar2::OnButtonDown);
     On(WM_MOUSEMOVE, &CMorvaneScrollBar2::OnMove);
     On(WM_LBUTTONUP, &CMorvaneScrollBar2::OnButtonUp);
@@ -42,7 +43,8 @@ float CMorvaneScrollBar2::Length() const {
 }
 
 float CMorvaneScrollBar2::Along(LParam where) const {
-    return static_cast<float>(orientation_ == Qt::Vertical ? YFromLParam(where) : XFromLParam(where));
+    return static_cast<float>(orientation_ == Qt::Vertical ? YFromLParam(where)
+                                                           : XFromLParam(where));
 }
 
 float CMorvaneScrollBar2::Position() const {
@@ -75,12 +77,23 @@ void CMorvaneScrollBar2::SetScrollBarRange(float position, float page, float tot
 void CMorvaneScrollBar2::MoveThumb(int action, float centre) {
     float next = centre_;
     switch (action) {
-        case kLineBack: next = centre_ - lineStep_; break;
-        case kLineForward: next = centre_ + lineStep_; break;
-        case kPageBack: next = centre_ - pageStep_; break;
-        case kPageForward: next = centre_ + pageStep_; break;
-        case kAbsolute: next = centre; break;
-        default: return;
+        case kLineBack:
+            next = centre_ - lineStep_;
+            break;
+        case kLineForward:
+            next = centre_ + lineStep_;
+            break;
+        case kPageBack:
+            next = centre_ - pageStep_;
+            break;
+        case kPageForward:
+            next = centre_ + pageStep_;
+            break;
+        case kAbsolute:
+            next = centre;
+            break;
+        default:
+            return;
     }
     const float low = thumb_ / 2;
     const float high = std::max(low, Length() - thumb_ / 2);
@@ -185,7 +198,7 @@ void CMorvaneScrollBar2::OnPaint(QPainter& painter, const QRegion&) {
     }
     const int top = static_cast<int>(centre_ - thumb_ / 2);
     const int len = static_cast<int>(thumb_);
-    const QRect target = orientation_ == Qt::Vertical ? QRect(0, top, width(), len)
-                                                      : QRect(top, 0, len, height());
+    const QRect target =
+        orientation_ == Qt::Vertical ? QRect(0, top, width(), len) : QRect(top, 0, len, height());
     DrawThreeSlices(painter, target, image_, orientation_, 5, 5, 6, 6);
 }

@@ -20,7 +20,7 @@ public:
     static constexpr int kNoticeIntervalMs = 40;  // at most one notice per 40 ms while dragging
     static constexpr float kEndZone = 10;         // ... except this close to either end
     static constexpr float kMinThumb = 12;
-    static constexpr int kMinLength = 13;         // shorter bars are made 14 long
+    static constexpr int kMinLength = 13;  // shorter bars are made 14 long
 
     CMorvaneScrollBar2(QWidget* parent, int controlId, Qt::Orientation orientation);
 

@@ -117,7 +117,8 @@ void CPictureButton::OnPaint(QPainter& painter, const QRegion& dirty) {
         // The dirty region in image units; nothing of the image falls in an empty one.
         const QSize imageSize = LogicalSize(image);
         const QRect box = dirty.boundingRect();
-        const QRect scaled(box.x() * imageSize.width() / width(), box.y() * imageSize.height() / height(),
+        const QRect scaled(box.x() * imageSize.width() / width(),
+                           box.y() * imageSize.height() / height(),
                            box.width() * imageSize.width() / width(),
                            box.height() * imageSize.height() / height());
         if (!scaled.isEmpty()) {

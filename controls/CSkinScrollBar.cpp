@@ -49,9 +49,13 @@ void CSkinScrollBar::SetScrollPos(int position, bool redraw) {
     SetScrollInfo(info_.minimum, info_.maximum, info_.page, position, redraw);
 }
 
-int CSkinScrollBar::Length() const { return orientation_ == Qt::Vertical ? height() : width(); }
+int CSkinScrollBar::Length() const {
+    return orientation_ == Qt::Vertical ? height() : width();
+}
 
-int CSkinScrollBar::Thickness() const { return orientation_ == Qt::Vertical ? width() : height(); }
+int CSkinScrollBar::Thickness() const {
+    return orientation_ == Qt::Vertical ? width() : height();
+}
 
 SkinScrollLayout CSkinScrollBar::CurrentLayout() const {
     return SkinScrollGeometry::Layout(Length(), Thickness(), info_);
@@ -59,10 +63,14 @@ SkinScrollLayout CSkinScrollBar::CurrentLayout() const {
 
 bool CSkinScrollBar::IsHot(int part) const {
     switch (part) {
-        case kScrollFirstArrow: return hotFirst_;
-        case kScrollSecondArrow: return hotSecond_;
-        case kScrollThumb: return hotThumb_;
-        default: return false;
+        case kScrollFirstArrow:
+            return hotFirst_;
+        case kScrollSecondArrow:
+            return hotSecond_;
+        case kScrollThumb:
+            return hotThumb_;
+        default:
+            return false;
     }
 }
 
@@ -83,10 +91,14 @@ QRect CSkinScrollBar::PartRect(const ScrollSpan& span) const {
 
 unsigned CSkinScrollBar::CodeOf(int part) const {
     switch (part) {
-        case kScrollFirstArrow: return SB_LINEUP;
-        case kScrollSecondArrow: return SB_LINEDOWN;
-        case kScrollTrackBefore: return SB_PAGEUP;
-        default: return SB_PAGEDOWN;
+        case kScrollFirstArrow:
+            return SB_LINEUP;
+        case kScrollSecondArrow:
+            return SB_LINEDOWN;
+        case kScrollTrackBefore:
+            return SB_PAGEUP;
+        default:
+            return SB_PAGEDOWN;
     }
 }
 
@@ -210,8 +222,8 @@ void CSkinScrollBar::OnRepeat(WParam timer, LParam) {
         return;
     }
     if (pressed_ == kScrollFirstArrow || pressed_ == kScrollSecondArrow) {
-        const int end = pressed_ == kScrollFirstArrow ? info_.minimum
-                                                      : SkinScrollGeometry::LastPosition(info_);
+        const int end =
+            pressed_ == kScrollFirstArrow ? info_.minimum : SkinScrollGeometry::LastPosition(info_);
         if (info_.position == end) {
             KillTimer(kRepeatTimer);
             return;
@@ -226,7 +238,8 @@ void CSkinScrollBar::OnRepeat(WParam timer, LParam) {
 void CSkinScrollBar::OnPaint(QPainter& painter, const QRegion&) {
     painter.fillRect(rect(), background_);
     const SkinScrollLayout g = CurrentLayout();
-    DrawImageStretched(painter, PartRect(g.firstArrow), images_[hotFirst_ ? kFirstArrowHot : kFirstArrow]);
+    DrawImageStretched(painter, PartRect(g.firstArrow),
+                       images_[hotFirst_ ? kFirstArrowHot : kFirstArrow]);
     DrawImageStretched(painter, PartRect(g.secondArrow),
                        images_[hotSecond_ ? kSecondArrowHot : kSecondArrow]);
     const ScrollSpan track{g.trackBefore.begin, g.trackAfter.end};

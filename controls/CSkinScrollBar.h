@@ -14,7 +14,15 @@
 class CSkinScrollBar : public zavo::Window {
     Q_OBJECT
 public:
-    enum Image { kFirstArrow, kFirstArrowHot, kSecondArrow, kSecondArrowHot, kThumb, kThumbHot, kTrack };
+    enum Image {
+        kFirstArrow,
+        kFirstArrowHot,
+        kSecondArrow,
+        kSecondArrowHot,
+        kThumb,
+        kThumbHot,
+        kTrack
+    };
     // Timer ids and periods of the auto-repeat.
     static constexpr unsigned kDelayTimer = 200;
     static constexpr int kDelayMs = 500;
@@ -71,6 +79,6 @@ private:
     int dragStart_ = 0;          // pointer position along the bar at the press
     int dragStartPosition_ = 0;  // position at the press
     bool outsidePressed_ = false;
-    int lastAlong_ = 0;          // pointer along the bar at the last move
+    int lastAlong_ = 0;  // pointer along the bar at the last move
     bool tracking_ = false;
 };

@@ -30,11 +30,11 @@ struct ScrollSpan {
 };
 
 struct SkinScrollLayout {
-    int arrow = 0;   // f: the length of each arrow
-    int gap = 0;     // space between an arrow and the track
-    int track = 0;   // h: the length the thumb moves in, plus the thumb
-    int thumb = 0;   // m: thumb length, 0 for none
-    int range = 0;   // r: positions the thumb can take, minus one
+    int arrow = 0;  // f: the length of each arrow
+    int gap = 0;    // space between an arrow and the track
+    int track = 0;  // h: the length the thumb moves in, plus the thumb
+    int thumb = 0;  // m: thumb length, 0 for none
+    int range = 0;  // r: positions the thumb can take, minus one
     ScrollSpan firstArrow, trackBefore, thumbSpan, trackAfter, secondArrow;
 };
 

@@ -49,7 +49,8 @@ void BM_QtQueuedInvoke(benchmark::State& state) {
     for (auto _ : state) {
         w.count = 0;
         for (int i = 0; i < kBatch; ++i) {
-            QMetaObject::invokeMethod(&w, [&w] { ++w.count; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &w, [&w] { ++w.count; }, Qt::QueuedConnection);
         }
         DrainUntil(w.count, kBatch);
     }
@@ -80,7 +81,8 @@ BENCHMARK(BM_SendMessageFromWorker);
 
 void BM_QtBlockingInvokeFromWorker(benchmark::State& state) {
     WorkerRoundTrips(state, [](Counter& w) {
-        QMetaObject::invokeMethod(&w, [&w] { ++w.count; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &w, [&w] { ++w.count; }, Qt::BlockingQueuedConnection);
     });
 }
 BENCHMARK(BM_QtBlockingInvokeFromWorker);

@@ -34,7 +34,8 @@ QImage Skin(const char* name) {
 // A button set up the way skinned windows do it: normal and selected images, with the
 // hovered ones either separate or the same.
 CPictureButton* MakeButton(QWidget* parent, int id, const char* normal, const char* selected,
-                           const char* hover, const char* hoverSelected, bool hovered, bool isSelected) {
+                           const char* hover, const char* hoverSelected, bool hovered,
+                           bool isSelected) {
     auto* button = new CPictureButton(parent, id);
     button->SetStateImage(Skin(normal), false, false);
     button->SetStateImage(Skin(selected), false, true);
@@ -58,7 +59,8 @@ GalleryWindow::GalleryWindow() : Window(nullptr, Kind::TopLevel) {
     artworkArea_ = QRect(20, 620, kWidth - 40, kHeight - 640);
     QDir skin(SkinFile("skin"));
     for (const QString& dir : {QString(), QStringLiteral("update/")}) {
-        for (const QString& file : QDir(skin.filePath(dir)).entryList({"*.png"}, QDir::Files, QDir::Name)) {
+        for (const QString& file :
+             QDir(skin.filePath(dir)).entryList({"*.png"}, QDir::Files, QDir::Name)) {
             if (file.contains('@')) {
                 continue;
             }
@@ -69,9 +71,12 @@ GalleryWindow::GalleryWindow() : Window(nullptr, Kind::TopLevel) {
         }
     }
     // Clicks in the gallery behave as in the programs.
-    On(WM_MOUSEMOVE, [this](WParam w, LParam l) { ForwardDuiMouse(elements_, WM_MOUSEMOVE, w, l); });
-    On(WM_LBUTTONDOWN, [this](WParam w, LParam l) { ForwardDuiMouse(elements_, WM_LBUTTONDOWN, w, l); });
-    On(WM_LBUTTONUP, [this](WParam w, LParam l) { ForwardDuiMouse(elements_, WM_LBUTTONUP, w, l); });
+    On(WM_MOUSEMOVE,
+       [this](WParam w, LParam l) { ForwardDuiMouse(elements_, WM_MOUSEMOVE, w, l); });
+    On(WM_LBUTTONDOWN,
+       [this](WParam w, LParam l) { ForwardDuiMouse(elements_, WM_LBUTTONDOWN, w, l); });
+    On(WM_LBUTTONUP,
+       [this](WParam w, LParam l) { ForwardDuiMouse(elements_, WM_LBUTTONUP, w, l); });
     On(UM_DUI_NOTICE, [](WParam w, LParam) {
         auto* notice = PointerFrom<DuiNotice>(w);
         static_cast<CButtonDUI*>(notice->element)->SetState(CButtonDUI::kNormal);
@@ -84,7 +89,9 @@ GalleryWindow::~GalleryWindow() {
     }
 }
 
-void GalleryWindow::Caption(int x, int y, const QString& text) { captions_.push_back({{x, y}, text}); }
+void GalleryWindow::Caption(int x, int y, const QString& text) {
+    captions_.push_back({{x, y}, text});
+}
 
 void GalleryWindow::AddButtons(int top) {
     Caption(20, top - 20, "CPictureButton — normal, selected, hovered, hovered + selected");
@@ -100,12 +107,14 @@ void GalleryWindow::AddButtons(int top) {
         {"最小化", "最小化.png", "最小化.png", "最小化-选中.png", "最小化-选中.png"},
         {"最大化", "最大化.png", "最大化.png", "最大化-选中.png", "最大化-选中.png"},
         {"置顶", "SetTop.png", "SetTop.png", "SetTop_Seleted.png", "SetTop_Seleted.png"},
-        {"取消置顶", "NotSetTop.png", "NotSetTop.png", "NotSetTop_NotSelected.png", "NotSetTop_NotSelected.png"},
+        {"取消置顶", "NotSetTop.png", "NotSetTop.png", "NotSetTop_NotSelected.png",
+         "NotSetTop_NotSelected.png"},
         {"播放/暂停", "bot播放.png", "暂停.png", "bot播放.png", "暂停.png"},
         {"音量/静音", "音量.png", "静音.png", "音量.png", "静音.png"},
         {"下一集", "下一集.png", "下一集.png", "下一集hover.png", "下一集hover.png"},
         {"迷你模式", "Mini_NotSelected.png", "Mini_NotSelected.png", "Mini.png", "Mini.png"},
-        {"正常模式", "Normol_notSelected.png", "Normol_notSelected.png", "Normol.png", "Normol.png"},
+        {"正常模式", "Normol_notSelected.png", "Normol_notSelected.png", "Normol.png",
+         "Normol.png"},
         {"复选框", "check.png", "check2.png", "check.png", "check2.png"},
         {"单选", "check3.png", "check4.png", "check3.png", "check4.png"},
         {"在线片库", "在线片库.png", "在线片库2.png", "在线片库.png", "在线片库2.png"},
@@ -121,7 +130,8 @@ void GalleryWindow::AddButtons(int top) {
         ++index;
         const QSize size = LogicalSize(Skin(row.normal));
         const int cellW = std::max(size.width(), 24) + 12;
-        Caption(x, y + (size.height() > 16 ? size.height() / 2 - 8 : 0), QString::fromUtf8(row.label));
+        Caption(x, y + (size.height() > 16 ? size.height() / 2 - 8 : 0),
+                QString::fromUtf8(row.label));
         int cx = x + 80;
         for (int state = 0; state < 4; ++state) {
             auto* b = MakeButton(this, id++, row.normal, row.selected, row.hover, row.hoverSelected,
@@ -132,7 +142,8 @@ void GalleryWindow::AddButtons(int top) {
     }
     // A stretched button and one without images (undrawn).
     Caption(1100, top - 20, "stretched 48 × 38; missing image (undrawn)");
-    auto* stretched = MakeButton(this, id++, "关闭.png", "关闭.png", "关闭-选中.png", "关闭-选中.png", true, false);
+    auto* stretched = MakeButton(this, id++, "关闭.png", "关闭.png", "关闭-选中.png",
+                                 "关闭-选中.png", true, false);
     stretched->SetStretch(true);
     stretched->MoveWindow(1100, top, 48, 38);
     auto* empty = new CPictureButton(this, id++);
@@ -151,15 +162,16 @@ void GalleryWindow::AddScrollBars(int top) {
         const QString thumb = v ? "VScrollBar_main" : "HScrollBar_main";
         bar->SetScrollBarSkin(s + first + ".png", s + first + "_hot.png", s + second + ".png",
                               s + second + "_hot.png", s + thumb + ".png", s + thumb + "_hot.png",
-                              s + (v ? "VScrollBar_bg.png" : "HScrollBar_bg.png"), QColor(25, 25, 25));
+                              s + (v ? "VScrollBar_bg.png" : "HScrollBar_bg.png"),
+                              QColor(25, 25, 25));
         bar->SetScrollInfo(0, 99, page, pos);
         return bar;
     };
     makeBar(Qt::Vertical, QRect(30, top, 10, 200), 20, 30);
     CSkinScrollBar* hot = makeBar(Qt::Vertical, QRect(60, top, 10, 200), 20, 80);
     // The pointer resting on its thumb makes it hot, as a real hover would.
-    QMouseEvent hover(QEvent::MouseMove, QPointF(5, 170), QPointF(5, 170), QPointF(5, 170), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(5, 170), QPointF(5, 170), QPointF(5, 170),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(hot, &hover);
     makeBar(Qt::Vertical, QRect(90, top, 10, 200), 100, 0);
     makeBar(Qt::Vertical, QRect(120, top, 10, 14), 20, 0);
@@ -235,7 +247,8 @@ void GalleryWindow::AddElements(int top) {
     for (int state = 0; state < 4; ++state) {
         auto* button = new CButtonDUI(this, 20 + state);
         button->SetRect(QRect(980 + state * 84, top + 90, 76, 28));
-        const QColor backs[] = {QColor(40, 40, 42), QColor(70, 56, 40), QColor(255, 144, 0), QColor(90, 90, 96)};
+        const QColor backs[] = {QColor(40, 40, 42), QColor(70, 56, 40), QColor(255, 144, 0),
+                                QColor(90, 90, 96)};
         button->SetStateColors(state, backs[state], QColor(255, 144, 0), QColor(240, 240, 240));
         button->SetBorder(true);
         button->SetText(QStringLiteral("按钮"));
@@ -285,7 +298,10 @@ void GalleryWindow::OnPaint(QPainter& painter, const QRegion& dirty) {
             size = size.scaled(kBoxW, kBoxH, Qt::KeepAspectRatio);
         }
         painter.fillRect(QRect(x, y, kBoxW, kBoxH), QColor(36, 36, 38));
-        DrawImageStretched(painter, QRect(QPoint(x + (kBoxW - size.width()) / 2, y + (kBoxH - size.height()) / 2), size), image);
+        DrawImageStretched(
+            painter,
+            QRect(QPoint(x + (kBoxW - size.width()) / 2, y + (kBoxH - size.height()) / 2), size),
+            image);
         DrawTextIn(painter, QRect(x, y + kBoxH + 2, kBoxW, 14), name, small, QColor(130, 130, 134),
                    Qt::AlignHCenter | Qt::AlignVCenter);
     }

@@ -31,7 +31,7 @@ private:
         QString text;
     };
     std::vector<Text> captions_;
-    std::vector<CControlDUI*> elements_;  // owned, drawn in this order
+    std::vector<CControlDUI*> elements_;                // owned, drawn in this order
     std::vector<std::pair<QPoint, QImage>> menuShots_;  // drawn menus: plain, with icons
     QRect artworkArea_;
     std::vector<std::pair<QString, QImage>> artwork_;

@@ -25,25 +25,43 @@ int VirtualKeyFromQt(int qtKey) {
         return VK_F1 + (qtKey - Qt::Key_F1);
     }
     switch (qtKey) {
-        case Qt::Key_Backspace: return VK_BACK;
-        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        case Qt::Key_Tab:
+            return VK_TAB;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: return VK_MENU;
-        case Qt::Key_Escape: return VK_ESCAPE;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_Delete: return VK_DELETE;
-        default: return 0;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        default:
+            return 0;
     }
 }
 
@@ -66,11 +84,17 @@ bool InputFilter::KeyDown(int virtualKey) {
     return g_filter && g_filter->held_.count(virtualKey) != 0;
 }
 
-bool IsKeyDown(int virtualKey) { return InputFilter::KeyDown(virtualKey); }
+bool IsKeyDown(int virtualKey) {
+    return InputFilter::KeyDown(virtualKey);
+}
 
-QPoint InputFilter::LastPointer() { return g_filter ? g_filter->pointer_ : QCursor::pos(); }
+QPoint InputFilter::LastPointer() {
+    return g_filter ? g_filter->pointer_ : QCursor::pos();
+}
 
-QPoint CursorPos() { return InputFilter::LastPointer(); }
+QPoint CursorPos() {
+    return InputFilter::LastPointer();
+}
 
 bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();

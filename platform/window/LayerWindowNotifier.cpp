@@ -4,7 +4,9 @@
 
 namespace zavo {
 
-bool LayerWindowNotifier::IsWindow(WindowHandle window) const { return zavo::IsWindow(window); }
+bool LayerWindowNotifier::IsWindow(WindowHandle window) const {
+    return zavo::IsWindow(window);
+}
 
 bool LayerWindowNotifier::PostMessage(WindowHandle window, unsigned message, WParam wParam,
                                       LParam lParam) {

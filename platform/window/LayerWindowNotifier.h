@@ -9,8 +9,7 @@ namespace zavo {
 class LayerWindowNotifier final : public WindowNotifier {
 public:
     bool IsWindow(WindowHandle window) const override;
-    bool PostMessage(WindowHandle window, unsigned message, WParam wParam,
-                     LParam lParam) override;
+    bool PostMessage(WindowHandle window, unsigned message, WParam wParam, LParam lParam) override;
 };
 
 // The program-wide instance (lives for the whole process).

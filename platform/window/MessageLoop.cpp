@@ -7,7 +7,9 @@
 
 namespace zavo {
 
-int RunMessageLoop() { return QCoreApplication::exec(); }
+int RunMessageLoop() {
+    return QCoreApplication::exec();
+}
 
 bool ProcessMessagesFor(int ms, const std::function<bool()>& stop) {
     QDeadlineTimer deadline(ms);
@@ -15,8 +17,9 @@ bool ProcessMessagesFor(int ms, const std::function<bool()>& stop) {
         if (stop && stop()) {
             return true;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                        static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        QCoreApplication::processEvents(
+            QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+            static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
     }
     return stop && stop();
 }

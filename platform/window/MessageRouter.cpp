@@ -126,8 +126,7 @@ Window* MessageRouter::Find(WindowHandle handle) const {
     return it == windows_.end() ? nullptr : it->second;
 }
 
-LResult MessageRouter::Send(WindowHandle window, unsigned message, WParam wParam,
-                            LParam lParam) {
+LResult MessageRouter::Send(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
     if (OnUiThread()) {
         Window* target = Find(window);
         return target ? target->WindowProc(message, wParam, lParam) : 0;
@@ -148,7 +147,8 @@ bool MessageRouter::Post(WindowHandle window, unsigned message, WParam wParam, L
                  static_cast<long>(window));
         return false;
     }
-    QCoreApplication::postEvent(Carrier(), new MessageEvent(window, message, wParam, lParam, nullptr));
+    QCoreApplication::postEvent(Carrier(),
+                                new MessageEvent(window, message, wParam, lParam, nullptr));
     return true;
 }
 

@@ -17,20 +17,22 @@ inline constexpr unsigned WM_USER = 0x0400;
 // Messages the layer itself delivers. Mouse positions are client coordinates packed with
 // MakeLParam (x low, y high, both signed 16-bit); WM_MOUSEWHEEL carries screen coordinates.
 inline constexpr unsigned WM_DESTROY = 0x0002;
-inline constexpr unsigned WM_MOVE = 0x0003;        // lParam: position in the parent's client coordinates
-inline constexpr unsigned WM_SIZE = 0x0005;        // lParam: client width, height
-inline constexpr unsigned WM_ACTIVATE = 0x0006;    // wParam: 1 activated, 0 deactivated
+inline constexpr unsigned WM_MOVE = 0x0003;  // lParam: position in the parent's client coordinates
+inline constexpr unsigned WM_SIZE = 0x0005;  // lParam: client width, height
+inline constexpr unsigned WM_ACTIVATE = 0x0006;  // wParam: 1 activated, 0 deactivated
 inline constexpr unsigned WM_SETFOCUS = 0x0007;
 inline constexpr unsigned WM_KILLFOCUS = 0x0008;
 inline constexpr unsigned WM_CLOSE = 0x0010;       // the user asked to close a top-level window
 inline constexpr unsigned WM_SHOWWINDOW = 0x0018;  // wParam: 1 shown, 0 hidden
 inline constexpr unsigned WM_KEYDOWN = 0x0100;     // wParam: virtual key code (VK_*)
 inline constexpr unsigned WM_KEYUP = 0x0101;
-inline constexpr unsigned WM_COMMAND = 0x0111;     // wParam: MakeWParam(control id, notice); lParam: control handle
-inline constexpr unsigned WM_TIMER = 0x0113;       // wParam: timer id
-inline constexpr unsigned WM_HSCROLL = 0x0114;     // wParam: MakeWParam(SB_* code, position); lParam: bar handle
+inline constexpr unsigned WM_COMMAND =
+    0x0111;  // wParam: MakeWParam(control id, notice); lParam: control handle
+inline constexpr unsigned WM_TIMER = 0x0113;  // wParam: timer id
+inline constexpr unsigned WM_HSCROLL =
+    0x0114;  // wParam: MakeWParam(SB_* code, position); lParam: bar handle
 inline constexpr unsigned WM_VSCROLL = 0x0115;
-inline constexpr unsigned WM_MOUSEMOVE = 0x0200;   // wParam: MK_* flags
+inline constexpr unsigned WM_MOUSEMOVE = 0x0200;  // wParam: MK_* flags
 inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 inline constexpr unsigned WM_LBUTTONUP = 0x0202;
 inline constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
@@ -41,7 +43,8 @@ inline constexpr unsigned WM_MBUTTONDOWN = 0x0207;
 inline constexpr unsigned WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;  // wParam: MakeWParam(MK_* flags, signed delta)
-inline constexpr unsigned WM_MOUSEHOVER = 0x02A1;  // after TrackMouse(hover time); wParam flags, lParam position
+inline constexpr unsigned WM_MOUSEHOVER =
+    0x02A1;  // after TrackMouse(hover time); wParam flags, lParam position
 inline constexpr unsigned WM_MOUSELEAVE = 0x02A3;  // once after TrackMouse, when the pointer leaves
 
 // Notices in the high word of WM_COMMAND's wParam.
@@ -97,15 +100,21 @@ constexpr WParam MakeWParam(int low, int high) {
     return (static_cast<WParam>(static_cast<std::uint16_t>(high)) << 16) |
            static_cast<std::uint16_t>(low);
 }
-constexpr unsigned LoWord(std::uintptr_t v) { return static_cast<unsigned>(v & 0xFFFF); }
-constexpr unsigned HiWord(std::uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFF); }
+constexpr unsigned LoWord(std::uintptr_t v) {
+    return static_cast<unsigned>(v & 0xFFFF);
+}
+constexpr unsigned HiWord(std::uintptr_t v) {
+    return static_cast<unsigned>((v >> 16) & 0xFFFF);
+}
 constexpr int XFromLParam(LParam l) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(l & 0xFFFF));
 }
 constexpr int YFromLParam(LParam l) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>((l >> 16) & 0xFFFF));
 }
-constexpr int WheelDelta(WParam w) { return static_cast<std::int16_t>(HiWord(w)); }
+constexpr int WheelDelta(WParam w) {
+    return static_cast<std::int16_t>(HiWord(w));
+}
 
 // A pointer carried in a message parameter; it stays the sender's unless the message says
 // otherwise.

@@ -43,9 +43,9 @@ void DrawThreeSlices(QPainter& painter, const QRect& target, const QImage& image
                                QRect(target.x(), target.y() + headOut, target.width(), midOut),
                                image, QRect(0, head, w, len - head - tail));
         }
-        DrawImageStretched(painter,
-                           QRect(target.x(), target.bottom() + 1 - tailOut, target.width(), tailOut),
-                           image, QRect(0, len - tail, w, tail));
+        DrawImageStretched(
+            painter, QRect(target.x(), target.bottom() + 1 - tailOut, target.width(), tailOut),
+            image, QRect(0, len - tail, w, tail));
     } else {
         const int len = size.width();
         const int h = size.height();
@@ -57,9 +57,9 @@ void DrawThreeSlices(QPainter& painter, const QRect& target, const QImage& image
                                QRect(target.x() + headOut, target.y(), midOut, target.height()),
                                image, QRect(head, 0, len - head - tail, h));
         }
-        DrawImageStretched(painter,
-                           QRect(target.right() + 1 - tailOut, target.y(), tailOut, target.height()),
-                           image, QRect(len - tail, 0, tail, h));
+        DrawImageStretched(
+            painter, QRect(target.right() + 1 - tailOut, target.y(), tailOut, target.height()),
+            image, QRect(len - tail, 0, tail, h));
     }
 }
 

@@ -16,7 +16,8 @@ QImage GrabParentBackground(const QWidget* child) {
     QPainter painter(&cut);
     // The parent alone (no children): its background and its own painting, clipped to the
     // child's rectangle, which lands at the image's top-left corner.
-    parent->render(&painter, QPoint(0, 0), QRegion(child->geometry()), QWidget::DrawWindowBackground);
+    parent->render(&painter, QPoint(0, 0), QRegion(child->geometry()),
+                   QWidget::DrawWindowBackground);
     return cut;
 }
 

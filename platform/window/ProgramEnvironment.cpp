@@ -22,7 +22,9 @@ QString ModuleFolderPath() {
     return QFileInfo(QString::fromLocal8Bit(path)).absolutePath();
 }
 
-QString SkinFile(const QString& relative) { return ModuleFolderPath() + '/' + relative; }
+QString SkinFile(const QString& relative) {
+    return ModuleFolderPath() + '/' + relative;
+}
 
 bool PrepareProgramEnvironment() {
     const QString conf = ModuleFolderPath() + QStringLiteral("/fonts/zavo-fonts.conf");

@@ -48,7 +48,9 @@ qreal SkinPixelRatio() {
     return ratio;
 }
 
-void SetSkinPixelRatioForTesting(qreal ratio) { g_forcedRatio = ratio; }
+void SetSkinPixelRatioForTesting(qreal ratio) {
+    g_forcedRatio = ratio;
+}
 
 int LoadSkinImage(const QString& path, QImage& image) {
     image = QImage();

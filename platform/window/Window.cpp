@@ -21,21 +21,30 @@ const char kControlIdProperty[] = "zavoControlId";
 
 Qt::WindowFlags FlagsFor(Window::Kind kind) {
     switch (kind) {
-        case Window::Kind::Child: return Qt::Widget;
-        case Window::Kind::Popup: return Qt::Window | Qt::FramelessWindowHint;
-        case Window::Kind::Tool: return Qt::Tool | Qt::FramelessWindowHint;
-        case Window::Kind::TopLevel: return Qt::Window | Qt::FramelessWindowHint;
+        case Window::Kind::Child:
+            return Qt::Widget;
+        case Window::Kind::Popup:
+            return Qt::Window | Qt::FramelessWindowHint;
+        case Window::Kind::Tool:
+            return Qt::Tool | Qt::FramelessWindowHint;
+        case Window::Kind::TopLevel:
+            return Qt::Window | Qt::FramelessWindowHint;
     }
     return Qt::Widget;
 }
 
 WParam MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     WParam flags = 0;
-    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
     return flags;
 }
 
@@ -47,10 +56,14 @@ unsigned ButtonMessage(QEvent::Type type, Qt::MouseButton button) {
                     : type == QEvent::MouseButtonRelease ? 1
                                                          : 2;
     switch (button) {
-        case Qt::LeftButton: return kLeft[row];
-        case Qt::RightButton: return kRight[row];
-        case Qt::MiddleButton: return kMiddle[row];
-        default: return 0;
+        case Qt::LeftButton:
+            return kLeft[row];
+        case Qt::RightButton:
+            return kRight[row];
+        case Qt::MiddleButton:
+            return kMiddle[row];
+        default:
+            return 0;
     }
 }
 
@@ -91,7 +104,9 @@ WindowHandle Window::ParentHandle() const {
     return parent ? parent->Handle() : 0;
 }
 
-bool Window::Handles(unsigned message) const { return handlers_.count(message) != 0; }
+bool Window::Handles(unsigned message) const {
+    return handlers_.count(message) != 0;
+}
 
 LResult Window::WindowProc(unsigned message, WParam wParam, LParam lParam) {
     // Copies: a handler may replace its own table entry while it runs.
@@ -101,7 +116,8 @@ LResult Window::WindowProc(unsigned message, WParam wParam, LParam lParam) {
             return handler(wParam, lParam);
         }
     } else if (message == WM_TIMER) {
-        if (auto it = timerHandlers_.find(static_cast<unsigned>(wParam)); it != timerHandlers_.end()) {
+        if (auto it = timerHandlers_.find(static_cast<unsigned>(wParam));
+            it != timerHandlers_.end()) {
             Handler handler = it->second;
             return handler(wParam, lParam);
         }
@@ -113,7 +129,9 @@ LResult Window::WindowProc(unsigned message, WParam wParam, LParam lParam) {
     return DefWindowProc(message, wParam, lParam);
 }
 
-LResult Window::DefWindowProc(unsigned message, WParam wParam, LParam lParam) { return 0; }
+LResult Window::DefWindowProc(unsigned message, WParam wParam, LParam lParam) {
+    return 0;
+}
 
 LResult Window::SendMessage(unsigned message, WParam wParam, LParam lParam) {
     return WindowProc(message, wParam, lParam);
@@ -156,11 +174,17 @@ void Window::KillTimer(unsigned id) {
     timers_.erase(it);
 }
 
-bool Window::HasTimer(unsigned id) const { return timers_.count(id) != 0; }
+bool Window::HasTimer(unsigned id) const {
+    return timers_.count(id) != 0;
+}
 
-int Window::ControlId() const { return ControlIdOf(this); }
+int Window::ControlId() const {
+    return ControlIdOf(this);
+}
 
-void Window::SetControlId(int id) { SetControlIdOf(this, id); }
+void Window::SetControlId(int id) {
+    SetControlIdOf(this, id);
+}
 
 void Window::SetControlIdOf(QWidget* widget, int id) {
     if (widget) {
@@ -213,9 +237,13 @@ void Window::SendSizeIfChanged() {
     WindowProc(WM_SIZE, 0, MakeLParam(width(), height()));
 }
 
-void Window::ShowWindow(bool show) { setVisible(show); }
+void Window::ShowWindow(bool show) {
+    setVisible(show);
+}
 
-QRect Window::GetWindowRect() const { return QRect(mapToGlobal(QPoint(0, 0)), size()); }
+QRect Window::GetWindowRect() const {
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
+}
 
 void Window::BringToTop() {
     raise();
@@ -224,7 +252,9 @@ void Window::BringToTop() {
     }
 }
 
-void Window::SendToBottom() { lower(); }
+void Window::SendToBottom() {
+    lower();
+}
 
 void Window::SetTopMost(bool topMost) {
     if (!isWindow() || IsTopMost() == topMost) {
@@ -237,7 +267,9 @@ void Window::SetTopMost(bool topMost) {
     }
 }
 
-bool Window::IsTopMost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+bool Window::IsTopMost() const {
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
 
 void Window::SetWindowText(const QString& text) {
     setWindowTitle(text);
@@ -302,9 +334,10 @@ void Window::TrackMouse(int hoverMs) {
         connect(hoverTimer_, &QTimer::timeout, this, [this] {
             const QPoint at = mapFromGlobal(lastPointer_);
             if (rect().contains(at)) {
-                WindowProc(WM_MOUSEHOVER, MouseFlags(QApplication::mouseButtons(),
-                                                     QApplication::keyboardModifiers()),
-                           MakeLParam(at.x(), at.y()));
+                WindowProc(
+                    WM_MOUSEHOVER,
+                    MouseFlags(QApplication::mouseButtons(), QApplication::keyboardModifiers()),
+                    MakeLParam(at.x(), at.y()));
             }
         });
     }
@@ -313,13 +346,27 @@ void Window::TrackMouse(int hoverMs) {
 
 void Window::SetCursorShape(Cursor cursor) {
     switch (cursor) {
-        case Cursor::Arrow: setCursor(Qt::ArrowCursor); break;
-        case Cursor::Hand: setCursor(Qt::PointingHandCursor); break;
-        case Cursor::Hidden: setCursor(Qt::BlankCursor); break;
-        case Cursor::SizeWE: setCursor(Qt::SizeHorCursor); break;
-        case Cursor::SizeNS: setCursor(Qt::SizeVerCursor); break;
-        case Cursor::SizeNWSE: setCursor(Qt::SizeFDiagCursor); break;
-        case Cursor::SizeNESW: setCursor(Qt::SizeBDiagCursor); break;
+        case Cursor::Arrow:
+            setCursor(Qt::ArrowCursor);
+            break;
+        case Cursor::Hand:
+            setCursor(Qt::PointingHandCursor);
+            break;
+        case Cursor::Hidden:
+            setCursor(Qt::BlankCursor);
+            break;
+        case Cursor::SizeWE:
+            setCursor(Qt::SizeHorCursor);
+            break;
+        case Cursor::SizeNS:
+            setCursor(Qt::SizeVerCursor);
+            break;
+        case Cursor::SizeNWSE:
+            setCursor(Qt::SizeFDiagCursor);
+            break;
+        case Cursor::SizeNESW:
+            setCursor(Qt::SizeBDiagCursor);
+            break;
     }
 }
 
@@ -360,10 +407,14 @@ void Window::FollowEdgeResize() {
     const QPoint d = lastPointer_ - dragPointer_;
     QRect r = resizeOrigin_;
     const QSize least = top->minimumSize();
-    if (resizeEdges_ & Qt::LeftEdge) r.setLeft(std::min(r.left() + d.x(), r.right() + 1 - least.width()));
-    if (resizeEdges_ & Qt::RightEdge) r.setRight(std::max(r.right() + d.x(), r.left() - 1 + least.width()));
-    if (resizeEdges_ & Qt::TopEdge) r.setTop(std::min(r.top() + d.y(), r.bottom() + 1 - least.height()));
-    if (resizeEdges_ & Qt::BottomEdge) r.setBottom(std::max(r.bottom() + d.y(), r.top() - 1 + least.height()));
+    if (resizeEdges_ & Qt::LeftEdge)
+        r.setLeft(std::min(r.left() + d.x(), r.right() + 1 - least.width()));
+    if (resizeEdges_ & Qt::RightEdge)
+        r.setRight(std::max(r.right() + d.x(), r.left() - 1 + least.width()));
+    if (resizeEdges_ & Qt::TopEdge)
+        r.setTop(std::min(r.top() + d.y(), r.bottom() + 1 - least.height()));
+    if (resizeEdges_ & Qt::BottomEdge)
+        r.setBottom(std::max(r.bottom() + d.y(), r.top() - 1 + least.height()));
     top->setGeometry(r);
 }
 
@@ -376,7 +427,9 @@ void Window::SetToolTipColors(const QColor& background, const QColor& text) {
     QToolTip::setPalette(palette);
 }
 
-void Window::SetMouseTransparent(bool on) { setAttribute(Qt::WA_TransparentForMouseEvents, on); }
+void Window::SetMouseTransparent(bool on) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, on);
+}
 
 void Window::OnPaint(QPainter& painter, const QRegion& dirty) {}
 
@@ -469,10 +522,11 @@ bool Window::event(QEvent* event) {
         case QEvent::Wheel: {
             auto* wheel = static_cast<QWheelEvent*>(event);
             const QPoint global = wheel->globalPosition().toPoint();
-            WindowProc(WM_MOUSEWHEEL,
-                       MakeWParam(static_cast<int>(MouseFlags(wheel->buttons(), wheel->modifiers())),
-                                  wheel->angleDelta().y()),
-                       MakeLParam(global.x(), global.y()));
+            WindowProc(
+                WM_MOUSEWHEEL,
+                MakeWParam(static_cast<int>(MouseFlags(wheel->buttons(), wheel->modifiers())),
+                           wheel->angleDelta().y()),
+                MakeLParam(global.x(), global.y()));
             event->accept();
             return true;
         }

@@ -34,8 +34,13 @@ public:
         TopLevel,  // borderless top-level window with a task bar entry (main windows)
     };
     enum class Cursor {
-        Arrow, Hand, Hidden,
-        SizeWE, SizeNS, SizeNWSE, SizeNESW,  // over the resizing bands of a borderless window
+        Arrow,
+        Hand,
+        Hidden,
+        SizeWE,
+        SizeNS,
+        SizeNWSE,
+        SizeNESW,  // over the resizing bands of a borderless window
     };
 
     // parent may be any QWidget; controlId 0 means none.
@@ -113,7 +118,9 @@ public:
     // Client coordinates of the parent for child windows, screen coordinates for top-level
     // ones.
     void MoveWindow(int x, int y, int width, int height);
-    void MoveWindow(const QRect& rect) { MoveWindow(rect.x(), rect.y(), rect.width(), rect.height()); }
+    void MoveWindow(const QRect& rect) {
+        MoveWindow(rect.x(), rect.y(), rect.width(), rect.height());
+    }
     void ShowWindow(bool show);
     bool IsWindowVisible() const { return isVisible(); }
     QRect GetClientRect() const { return rect(); }
@@ -237,9 +244,9 @@ private:
     bool captionDrag_ = false;
     Qt::Edges resizeEdges_;  // edges followed by a manual resize, none when not resizing
     QRect resizeOrigin_;     // top-level geometry at the press that began it
-    QPoint dragPointer_;  // screen position of the press that began a caption drag
-    QPoint dragOrigin_;   // top-level window position at that press
-    QPoint lastPointer_;  // screen position of the last mouse event delivered
+    QPoint dragPointer_;     // screen position of the press that began a caption drag
+    QPoint dragOrigin_;      // top-level window position at that press
+    QPoint lastPointer_;     // screen position of the last mouse event delivered
 };
 
 }  // namespace zavo

@@ -3,9 +3,9 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QtMath>
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 
 namespace skinart {
 
@@ -45,7 +45,9 @@ void Polygon(QPainter& p, const QRectF& q, std::initializer_list<QPointF> unit, 
 }
 
 void Speaker(QPainter& p, const QRectF& q, const QColor& c) {
-    Polygon(p, q, {{0.08, 0.36}, {0.30, 0.36}, {0.56, 0.12}, {0.56, 0.88}, {0.30, 0.64}, {0.08, 0.64}}, c);
+    Polygon(p, q,
+            {{0.08, 0.36}, {0.30, 0.36}, {0.56, 0.12}, {0.56, 0.88}, {0.30, 0.64}, {0.08, 0.64}},
+            c);
 }
 
 }  // namespace
@@ -71,8 +73,8 @@ void Plate(QPainter& p, const QRectF& box, const QColor& top, const QColor& bott
     }
 }
 
-void Label(QPainter& p, const QRectF& box, const QString& text, qreal pixelSize, const QColor& color,
-           int flags, bool bold) {
+void Label(QPainter& p, const QRectF& box, const QString& text, qreal pixelSize,
+           const QColor& color, int flags, bool bold) {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(std::max(1, qRound(pixelSize)));
     font.setBold(bold);
@@ -141,8 +143,10 @@ void DrawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& c) {
             break;
         }
         case Glyph::FullScreen:
-            for (auto [x, y, dx, dy] : {std::array<qreal, 4>{0.1, 0.1, 1, 1}, {0.9, 0.1, -1, 1},
-                                        {0.1, 0.9, 1, -1}, {0.9, 0.9, -1, -1}}) {
+            for (auto [x, y, dx, dy] : {std::array<qreal, 4>{0.1, 0.1, 1, 1},
+                                        {0.9, 0.1, -1, 1},
+                                        {0.1, 0.9, 1, -1},
+                                        {0.9, 0.9, -1, -1}}) {
                 p.drawLine(At(q, x, y), At(q, x + dx * 0.3, y));
                 p.drawLine(At(q, x, y), At(q, x, y + dy * 0.3));
             }
@@ -230,7 +234,14 @@ void DrawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& c) {
             Polygon(p, q, {{0.70, 0.56}, {0.94, 0.56}, {0.82, 0.86}}, c);
             break;
         case Glyph::Folder: {
-            Polygon(p, q, {{0.08, 0.22}, {0.40, 0.22}, {0.48, 0.32}, {0.92, 0.32}, {0.92, 0.82}, {0.08, 0.82}}, c);
+            Polygon(p, q,
+                    {{0.08, 0.22},
+                     {0.40, 0.22},
+                     {0.48, 0.32},
+                     {0.92, 0.32},
+                     {0.92, 0.82},
+                     {0.08, 0.82}},
+                    c);
             break;
         }
         case Glyph::Clear:
@@ -252,7 +263,8 @@ void DrawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& c) {
                 dot.setAlphaF(0.25 + 0.75 * i / 7.0);
                 p.setPen(Qt::NoPen);
                 p.setBrush(dot);
-                p.drawEllipse(centre + QPointF(std::cos(a), std::sin(a)) * s * 0.36, s * 0.09, s * 0.09);
+                p.drawEllipse(centre + QPointF(std::cos(a), std::sin(a)) * s * 0.36, s * 0.09,
+                              s * 0.09);
             }
             break;
         }

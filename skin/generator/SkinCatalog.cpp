@@ -11,8 +11,9 @@ using Draw = std::function<void(QPainter&, const QRectF&)>;
 // A glyph on a transparent ground: grey at rest, orange when `hot`.
 Draw Icon(Glyph glyph, bool hot, qreal inset = 0.0) {
     return [=](QPainter& p, const QRectF& r) {
-        DrawGlyph(p, glyph, r.adjusted(r.width() * inset, r.height() * inset, -r.width() * inset,
-                                       -r.height() * inset),
+        DrawGlyph(p, glyph,
+                  r.adjusted(r.width() * inset, r.height() * inset, -r.width() * inset,
+                             -r.height() * inset),
                   hot ? kAccent : kInk);
     };
 }
@@ -151,15 +152,24 @@ void AddPair(std::vector<SkinArtwork>& out, const QString& normal, const QString
 }
 
 void TitleStrip(std::vector<SkinArtwork>& out) {
-    AddPair(out, "最小化.png", "最小化-选中.png", 24, 19, [](bool h) { return TitleButton(Glyph::Minimise, h); });
-    AddPair(out, "最大化.png", "最大化-选中.png", 24, 19, [](bool h) { return TitleButton(Glyph::Maximise, h); });
-    AddPair(out, "关闭.png", "关闭-选中.png", 24, 19, [](bool h) { return TitleButton(Glyph::Close, h, true); });
-    AddPair(out, "Mini_最小化.png", "Mini_最小化-选中.png", 24, 19, [](bool h) { return TitleButton(Glyph::Minimise, h); });
-    AddPair(out, "Mini_最大化.png", "Mini_最大化-选中.png", 24, 19, [](bool h) { return TitleButton(Glyph::Maximise, h); });
-    AddPair(out, "Mini_关闭.png", "Mini_关闭-选中.png", 24, 19, [](bool h) { return TitleButton(Glyph::Close, h, true); });
-    AddPair(out, "SetTop.png", "SetTop_Seleted.png", 24, 19, [](bool h) { return TitleButton(Glyph::PinOn, h); });
-    AddPair(out, "NotSetTop.png", "NotSetTop_NotSelected.png", 24, 19, [](bool h) { return TitleButton(Glyph::PinOff, h); });
-    AddPair(out, "精简模式.png", "精简模式-选中.png", 24, 19, [](bool h) { return TitleButton(Glyph::BothPanels, h); });
+    AddPair(out, "最小化.png", "最小化-选中.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::Minimise, h); });
+    AddPair(out, "最大化.png", "最大化-选中.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::Maximise, h); });
+    AddPair(out, "关闭.png", "关闭-选中.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::Close, h, true); });
+    AddPair(out, "Mini_最小化.png", "Mini_最小化-选中.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::Minimise, h); });
+    AddPair(out, "Mini_最大化.png", "Mini_最大化-选中.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::Maximise, h); });
+    AddPair(out, "Mini_关闭.png", "Mini_关闭-选中.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::Close, h, true); });
+    AddPair(out, "SetTop.png", "SetTop_Seleted.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::PinOn, h); });
+    AddPair(out, "NotSetTop.png", "NotSetTop_NotSelected.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::PinOff, h); });
+    AddPair(out, "精简模式.png", "精简模式-选中.png", 24, 19,
+            [](bool h) { return TitleButton(Glyph::BothPanels, h); });
     Add(out, "AD_Close.png", 24, 19, TitleButton(Glyph::Close, true, true));
     Add(out, "皮肤_黑色.png", 300, 33, [](QPainter& p, const QRectF& r) {
         Gradient(p, r, QColor(40, 40, 42), QColor(18, 18, 19));
@@ -169,8 +179,8 @@ void TitleStrip(std::vector<SkinArtwork>& out) {
         p.setRenderHint(QPainter::Antialiasing);
         Plate(p, QRectF(r.left() + 1, r.top() + 3, 18, 18), kAccent, kAccentDeep, 4);
         DrawGlyph(p, Glyph::Play, QRectF(r.left() + 5, r.top() + 7, 10, 10), QColor(24, 24, 24));
-        Label(p, QRectF(r.left() + 23, r.top(), r.width() - 23, r.height()), "ZavoTV", 15, kInkBright,
-              Qt::AlignLeft | Qt::AlignVCenter, true);
+        Label(p, QRectF(r.left() + 23, r.top(), r.width() - 23, r.height()), "ZavoTV", 15,
+              kInkBright, Qt::AlignLeft | Qt::AlignVCenter, true);
     });
     Add(out, "箭头.png", 9, 6, Icon(Glyph::DropDown, false));
     Add(out, "检查更新.png", 52, 14, Link("检测更新", 11, kInk));
@@ -190,7 +200,8 @@ void TitleStrip(std::vector<SkinArtwork>& out) {
     AddPair(out, "伸缩-右.png", "伸缩-左.png", 10, 58, [](bool left) {
         return Draw([left](QPainter& p, const QRectF& r) {
             Plate(p, r, kPanelLight, kPanel, 2, kEdge);
-            DrawGlyph(p, left ? Glyph::ArrowLeft : Glyph::ArrowRight, r.adjusted(1, 22, -1, -22), kAccent);
+            DrawGlyph(p, left ? Glyph::ArrowLeft : Glyph::ArrowRight, r.adjusted(1, 22, -1, -22),
+                      kAccent);
         });
     });
 }
@@ -201,7 +212,8 @@ void ControlBar(std::vector<SkinArtwork>& out) {
     Add(out, "停止.png", 16, 16, Icon(Glyph::Stop, false, 0.1));
     AddPair(out, "下一集.png", "下一集hover.png", 45, 29, [](bool h) {
         return Draw([h](QPainter& p, const QRectF& r) {
-            DrawGlyph(p, Glyph::Next, QRectF(r.left() + 3, r.top() + 9, 11, 11), h ? kAccent : kInk);
+            DrawGlyph(p, Glyph::Next, QRectF(r.left() + 3, r.top() + 9, 11, 11),
+                      h ? kAccent : kInk);
             Label(p, QRectF(r.left() + 15, r.top(), r.width() - 15, r.height()), "下一集", 10,
                   h ? kAccent : kInk, Qt::AlignLeft | Qt::AlignVCenter);
         });
@@ -212,8 +224,10 @@ void ControlBar(std::vector<SkinArtwork>& out) {
     Add(out, "全屏.png", 15, 15, Icon(Glyph::FullScreen, false));
     Add(out, "快退.png", 9, 9, Icon(Glyph::Back15, false));
     Add(out, "快进.png", 9, 9, Icon(Glyph::Forward15, false));
-    AddPair(out, "Mini_NotSelected.png", "Mini.png", 15, 15, [](bool h) { return Icon(Glyph::Mini, h); });
-    AddPair(out, "Normol_notSelected.png", "Normol.png", 16, 16, [](bool h) { return Icon(Glyph::Normal, h); });
+    AddPair(out, "Mini_NotSelected.png", "Mini.png", 15, 15,
+            [](bool h) { return Icon(Glyph::Mini, h); });
+    AddPair(out, "Normol_notSelected.png", "Normol.png", 16, 16,
+            [](bool h) { return Icon(Glyph::Normal, h); });
     Add(out, "进度条-总长.png", 200, 12, Bar(QColor(58, 58, 60)));
     Add(out, "进度条-加载完.png", 200, 12, Bar(QColor(110, 110, 114)));
     Add(out, "进度条-播放完.png", 200, 12, Bar(kAccent));
@@ -246,7 +260,8 @@ void PictureSettings(std::vector<SkinArtwork>& out) {
 void Overlays(std::vector<SkinArtwork>& out) {
     Add(out, "网络出错背景.png", 320, 150, [](QPainter& p, const QRectF& r) {
         Plate(p, r.adjusted(0.5, 0.5, -0.5, -0.5), QColor(34, 34, 36), kPanelDark, 6, kEdge);
-        Label(p, QRectF(r.left(), r.top() + 14, r.width(), 30), "网络连接出错，请稍后再试", 14, kInkBright);
+        Label(p, QRectF(r.left(), r.top() + 14, r.width(), 30), "网络连接出错，请稍后再试", 14,
+              kInkBright);
         p.fillRect(QRectF(r.left() + 40, r.top() + 86, r.width() - 80, 1), kEdge);
     });
     Add(out, "重新播放.png", 47, 12, Link("刷新页面", 11));
@@ -294,9 +309,10 @@ void Library(std::vector<SkinArtwork>& out) {
     Add(out, "播放列表.png", 148, 35, PanelTab("播放列表", false));
     Add(out, "播放列表2.png", 148, 35, PanelTab("播放列表", true));
     // Expand marks: "展开" rows are collapsed (a plus), "收缩" rows expanded (a minus).
-    for (auto [name, glyph, selected] :
-         {std::tuple{"Tree-展开.png", Glyph::Plus, false}, {"Tree-展开-选中.png", Glyph::Plus, true},
-          {"Tree-收缩.png", Glyph::Minus, false}, {"Tree-收缩-选中.png", Glyph::Minus, true}}) {
+    for (auto [name, glyph, selected] : {std::tuple{"Tree-展开.png", Glyph::Plus, false},
+                                         {"Tree-展开-选中.png", Glyph::Plus, true},
+                                         {"Tree-收缩.png", Glyph::Minus, false},
+                                         {"Tree-收缩-选中.png", Glyph::Minus, true}}) {
         Add(out, name, 14, 14, [glyph = glyph, selected = selected](QPainter& p, const QRectF& r) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(selected ? kAccent : kInkDim, 1));
@@ -316,13 +332,15 @@ void Library(std::vector<SkinArtwork>& out) {
         DrawGlyph(p, Glyph::Search, r.adjusted(6, 5, -6, -5), QColor(24, 24, 24));
     });
     Add(out, "下拉按钮icon.png", 20, 20, Icon(Glyph::DropDown, false, 0.15));
-    for (auto [base, glyph] : {std::pair{"播放顺序icon", Glyph::OrderSequence}, {"打开目录icon", Glyph::Folder},
+    for (auto [base, glyph] : {std::pair{"播放顺序icon", Glyph::OrderSequence},
+                               {"打开目录icon", Glyph::Folder},
                                {"清空icon", Glyph::Clear}}) {
         Add(out, QString(base) + ".png", 24, 24, Icon(glyph, false, 0.2));
         Add(out, QString(base) + "2.png", 24, 24, Icon(glyph, true, 0.2));
     }
     // The three play orders: "icon" is the current order, "icon2" the others.
-    for (auto [base, glyph] : {std::pair{"顺序icon", Glyph::OrderSequence}, {"循环icon", Glyph::OrderLoop},
+    for (auto [base, glyph] : {std::pair{"顺序icon", Glyph::OrderSequence},
+                               {"循环icon", Glyph::OrderLoop},
                                {"单循环icon", Glyph::OrderSingle}}) {
         Add(out, QString(base) + ".png", 28, 28, Icon(glyph, true, 0.18));
         Add(out, QString(base) + "2.png", 28, 28, Icon(glyph, false, 0.18));
@@ -354,22 +372,27 @@ void Library(std::vector<SkinArtwork>& out) {
 }
 
 void Dialogs(std::vector<SkinArtwork>& out) {
-    Add(out, "Push推送_背景.png", 313, 246, [](QPainter& p, const QRectF& r) {
-        DialogBody(p, r, "每日推荐");
-    });
+    Add(out, "Push推送_背景.png", 313, 246,
+        [](QPainter& p, const QRectF& r) { DialogBody(p, r, "每日推荐"); });
     // The settings dialog carries its option labels; marks sit at the positions the dialog
     // places its check boxes (23, 71), (23 / 102, 152), (23 / 102, 208).
     Add(out, "set.png", 313, 290, [](QPainter& p, const QRectF& r) {
         DialogBody(p, r, "系统设置");
         const QColor head = kAccent;
-        Label(p, QRectF(20, 42, 260, 20), "启动设置", 13, head, Qt::AlignLeft | Qt::AlignVCenter, true);
-        Label(p, QRectF(48, 68, 240, 20), "开机时自动启动", 12, kInkBright, Qt::AlignLeft | Qt::AlignVCenter);
-        Label(p, QRectF(20, 122, 260, 20), "关闭主面板时", 13, head, Qt::AlignLeft | Qt::AlignVCenter, true);
+        Label(p, QRectF(20, 42, 260, 20), "启动设置", 13, head, Qt::AlignLeft | Qt::AlignVCenter,
+              true);
+        Label(p, QRectF(48, 68, 240, 20), "开机时自动启动", 12, kInkBright,
+              Qt::AlignLeft | Qt::AlignVCenter);
+        Label(p, QRectF(20, 122, 260, 20), "关闭主面板时", 13, head,
+              Qt::AlignLeft | Qt::AlignVCenter, true);
         Label(p, QRectF(48, 152, 50, 21), "退出", 12, kInkBright, Qt::AlignLeft | Qt::AlignVCenter);
-        Label(p, QRectF(127, 152, 150, 21), "托盘", 12, kInkBright, Qt::AlignLeft | Qt::AlignVCenter);
-        Label(p, QRectF(20, 180, 260, 20), "每日推荐", 13, head, Qt::AlignLeft | Qt::AlignVCenter, true);
+        Label(p, QRectF(127, 152, 150, 21), "托盘", 12, kInkBright,
+              Qt::AlignLeft | Qt::AlignVCenter);
+        Label(p, QRectF(20, 180, 260, 20), "每日推荐", 13, head, Qt::AlignLeft | Qt::AlignVCenter,
+              true);
         Label(p, QRectF(48, 208, 50, 21), "接收", 12, kInkBright, Qt::AlignLeft | Qt::AlignVCenter);
-        Label(p, QRectF(127, 208, 150, 21), "取消", 12, kInkBright, Qt::AlignLeft | Qt::AlignVCenter);
+        Label(p, QRectF(127, 208, 150, 21), "取消", 12, kInkBright,
+              Qt::AlignLeft | Qt::AlignVCenter);
         p.fillRect(QRectF(14, 238, r.width() - 28, 1), kEdge);
     });
 }
@@ -380,7 +403,8 @@ void Updater(std::vector<SkinArtwork>& out) {
         Gradient(p, QRectF(0, 0, r.width(), 40), kPanelLight, QColor(28, 28, 30));
         p.fillRect(QRectF(0, 40, r.width(), 1), kAccent);
         DrawGlyph(p, Glyph::Film, QRectF(12, 11, 18, 18), kAccent);
-        Label(p, QRectF(38, 0, 300, 40), "ZavoTV 升级", 14, kInkBright, Qt::AlignLeft | Qt::AlignVCenter, true);
+        Label(p, QRectF(38, 0, 300, 40), "ZavoTV 升级", 14, kInkBright,
+              Qt::AlignLeft | Qt::AlignVCenter, true);
         p.setPen(QPen(kEdge, 1));
         p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
     });
@@ -388,9 +412,12 @@ void Updater(std::vector<SkinArtwork>& out) {
         p.fillRect(QRectF(0, 0, r.width(), 1), QColor(10, 10, 10));
         p.fillRect(QRectF(0, 1, r.width(), 1), kEdge);
     });
-    Add(out, "update/无需更新.png", 320, 26, Message("您使用的已是最新版本", Glyph::Check, kAccent));
-    Add(out, "update/发现新版本.png", 320, 26, Message("发现新版本，是否立即升级？", Glyph::ArrowUp, kAccent));
-    Add(out, "update/升级失败.png", 320, 26, Message("升级失败", Glyph::Close, QColor(230, 70, 50)));
+    Add(out, "update/无需更新.png", 320, 26,
+        Message("您使用的已是最新版本", Glyph::Check, kAccent));
+    Add(out, "update/发现新版本.png", 320, 26,
+        Message("发现新版本，是否立即升级？", Glyph::ArrowUp, kAccent));
+    Add(out, "update/升级失败.png", 320, 26,
+        Message("升级失败", Glyph::Close, QColor(230, 70, 50)));
     Add(out, "update/建议.png", 228, 22, [](QPainter& p, const QRectF& r) {
         Label(p, r, "建议您到官方网站下载最新版本：", 12, kInk, Qt::AlignLeft | Qt::AlignVCenter);
     });

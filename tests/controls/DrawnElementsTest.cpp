@@ -33,7 +33,9 @@ public:
     ~Owner() override {
         for (CControlDUI* e : elements) delete e;
     }
-    void Send(unsigned message, int x, int y) { ForwardDuiMouse(elements, message, 0, MakeLParam(x, y)); }
+    void Send(unsigned message, int x, int y) {
+        ForwardDuiMouse(elements, message, 0, MakeLParam(x, y));
+    }
     QImage Render() {
         QImage image(size(), QImage::Format_ARGB32);
         image.fill(Qt::white);

@@ -35,7 +35,8 @@ protected:
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (tk::ColorDistance(image.pixelColor(x, y), colour) <= tolerance) ++n;
+                if (tk::ColorDistance(image.pixelColor(x, y), colour) <= tolerance)
+                    ++n;
         return n;
     }
     CMorvaneMenu menu;

@@ -132,9 +132,8 @@ TEST_F(MorvaneScrollBar2Test, HoldingTheTrackPagesUntilTheThumbReachesTheCursor)
     parent.bar->SetScrollBarRange(0, 10, 100);  // thumb 0..20, page step 20
     tk::MousePress(parent.bar, {5, 85});
     EXPECT_FLOAT_EQ(parent.bar->ThumbCentre(), 30) << "the press pages once at once";
-    ASSERT_TRUE(tk::WaitUntil([&] {
-        return !parent.bar->HasTimer(CMorvaneScrollBar2::kRepeatForwardTimer);
-    }, 10000));
+    ASSERT_TRUE(tk::WaitUntil(
+        [&] { return !parent.bar->HasTimer(CMorvaneScrollBar2::kRepeatForwardTimer); }, 10000));
     EXPECT_FLOAT_EQ(parent.bar->ThumbCentre(), 90) << "stopped with the cursor over the thumb";
     tk::MouseRelease(parent.bar, {5, 85});
 }

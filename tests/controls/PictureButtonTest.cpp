@@ -173,7 +173,8 @@ TEST_F(PictureButtonTest, StretchDrawsTheImageOverTheWholeButton) {
     QImage small(4, 4, QImage::Format_ARGB32_Premultiplied);
     small.fill(QColor(255, 144, 0));
     button->SetAllStateImages(small);
-    EXPECT_EQ(tk::PixelAt(tk::Grab(&parent), {35, 55}), GradientParent::At(55)) << "own size: corner only";
+    EXPECT_EQ(tk::PixelAt(tk::Grab(&parent), {35, 55}), GradientParent::At(55))
+        << "own size: corner only";
     button->SetStretch(true);
     EXPECT_EQ(tk::PixelAt(tk::Grab(&parent), {35, 55}), QColor(255, 144, 0));
 }

@@ -41,6 +41,7 @@ TEST_P(SkinScrollLayoutTable, PartsLieWhereTheGeometrySaysTheyDo) {
     EXPECT_EQ(g.secondArrow.end, c.secondArrow.end);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Geometry, SkinScrollLayoutTable,
     ::testing::Values(
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+// clang-format on
 
 struct HitCase {
     int length;
@@ -84,6 +86,7 @@ TEST_P(SkinScrollHitTable, HitTestingIgnoresTheGap) {
 
 // Hit layout of 200 x 10 at position 40 of 0..99, page 20: f 5, h 190, thumb 38 at 81.
 const SkinScrollInfo kMiddle{0, 99, 20, 40, -1};
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Parts, SkinScrollHitTable,
     ::testing::Values(HitCase{200, kMiddle, 0, kScrollFirstArrow}, HitCase{200, kMiddle, 4, kScrollFirstArrow},
@@ -96,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // no thumb: the track halves meet in the middle
                       HitCase{200, {0, 99, 100, 0, -1}, 99, kScrollTrackBefore},
                       HitCase{200, {0, 99, 100, 0, -1}, 100, kScrollTrackAfter}));
+// clang-format on
 
 TEST(SkinScrollDrag, MovementScalesByRangeOverTravelAndClamps) {
     const SkinScrollInfo info{0, 99, 20, 0, -1};  // travel 182 - 36 = 146 for range 80
@@ -104,9 +108,11 @@ TEST(SkinScrollDrag, MovementScalesByRangeOverTravelAndClamps) {
         int expected;
     } cases[] = {{0, 0}, {73, 40}, {146, 80}, {1000, 80}, {-50, 0}, {1, 0}, {2, 1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(SkinScrollGeometry::DragPosition(200, 10, info, 0, c.moved), c.expected) << c.moved;
+        EXPECT_EQ(SkinScrollGeometry::DragPosition(200, 10, info, 0, c.moved), c.expected)
+            << c.moved;
     }
-    EXPECT_EQ(SkinScrollGeometry::DragPosition(200, 10, {0, 99, 100, 0, -1}, 0, 50), 0) << "no travel";
+    EXPECT_EQ(SkinScrollGeometry::DragPosition(200, 10, {0, 99, 100, 0, -1}, 0, 50), 0)
+        << "no travel";
 }
 
 // A parent that scrolls the way the image trees do: lines by 1, pages by the page.
@@ -121,15 +127,26 @@ public:
             codes.push_back(LoWord(w));
             positions.push_back(static_cast<int>(HiWord(w)));
             from = l;
-            if (!apply) return;
+            if (!apply)
+                return;
             SkinScrollInfo i = bar->GetScrollInfo();
             switch (LoWord(w)) {
-                case SB_LINEUP: i.position -= 1; break;
-                case SB_LINEDOWN: i.position += 1; break;
-                case SB_PAGEUP: i.position -= i.page; break;
-                case SB_PAGEDOWN: i.position += i.page; break;
+                case SB_LINEUP:
+                    i.position -= 1;
+                    break;
+                case SB_LINEDOWN:
+                    i.position += 1;
+                    break;
+                case SB_PAGEUP:
+                    i.position -= i.page;
+                    break;
+                case SB_PAGEDOWN:
+                    i.position += i.page;
+                    break;
                 case SB_THUMBTRACK:
-                case SB_THUMBPOSITION: i.position = static_cast<int>(HiWord(w)); break;
+                case SB_THUMBPOSITION:
+                    i.position = static_cast<int>(HiWord(w));
+                    break;
             }
             bar->SetScrollPos(i.position);
         });
@@ -171,8 +188,10 @@ TEST_F(SkinScrollBarTest, AnArrowPressNotifiesAtOnceThenRepeatsUntilTheEnd) {
 TEST_F(SkinScrollBarTest, TheSecondArrowStopsAtTheLastReachablePosition) {
     parent.bar->SetScrollInfo(0, 99, 20, 78);
     tk::MousePress(parent.bar, {5, 197});
-    ASSERT_TRUE(tk::WaitUntil([&] { return !parent.bar->HasTimer(CSkinScrollBar::kRepeatTimer) &&
-                                           !parent.bar->HasTimer(CSkinScrollBar::kDelayTimer); }));
+    ASSERT_TRUE(tk::WaitUntil([&] {
+        return !parent.bar->HasTimer(CSkinScrollBar::kRepeatTimer) &&
+               !parent.bar->HasTimer(CSkinScrollBar::kDelayTimer);
+    }));
     EXPECT_EQ(parent.bar->GetScrollInfo().position, 80);
     tk::MouseRelease(parent.bar, {5, 197});
 }
@@ -201,7 +220,8 @@ TEST_F(SkinScrollBarTest, NoRepeatWhileTheCursorIsOutsideThePressedPart) {
     EXPECT_EQ(parent.codes.size(), 1u) << "only the press itself";
     tk::MouseMove(parent.bar, {5, 2}, Qt::LeftButton);
     EXPECT_TRUE(parent.bar->IsHot(kScrollFirstArrow));
-    ASSERT_TRUE(tk::WaitUntil([&] { return parent.codes.size() >= 2; })) << "back inside it repeats";
+    ASSERT_TRUE(tk::WaitUntil([&] { return parent.codes.size() >= 2; }))
+        << "back inside it repeats";
     tk::MouseRelease(parent.bar, {5, 2});
 }
 
@@ -210,12 +230,13 @@ TEST_F(SkinScrollBarTest, DraggingTheThumbTracksClampsAndEndsWithThePosition) {
     tk::MousePress(parent.bar, {5, 20});
     EXPECT_TRUE(parent.codes.empty()) << "a thumb press alone reports nothing";
     EXPECT_EQ(parent.bar->GetScrollInfo().trackPosition, 0);
-    tk::MouseMove(parent.bar, {5, 93}, Qt::LeftButton);  // 73 px: position 40
-    tk::MouseMove(parent.bar, {5, 93}, Qt::LeftButton);  // no change: no second notice
-    tk::MouseMove(parent.bar, {5, 900}, Qt::LeftButton);  // far below: the last position
+    tk::MouseMove(parent.bar, {5, 93}, Qt::LeftButton);    // 73 px: position 40
+    tk::MouseMove(parent.bar, {5, 93}, Qt::LeftButton);    // no change: no second notice
+    tk::MouseMove(parent.bar, {5, 900}, Qt::LeftButton);   // far below: the last position
     tk::MouseMove(parent.bar, {5, -500}, Qt::LeftButton);  // far above: the minimum
     tk::MouseRelease(parent.bar, {5, -500});
-    const std::vector<unsigned> codes = {SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION};
+    const std::vector<unsigned> codes = {SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBTRACK,
+                                         SB_THUMBPOSITION};
     EXPECT_EQ(parent.codes, codes);
     EXPECT_EQ(parent.positions, (std::vector<int>{40, 80, 0, 0}));
     EXPECT_EQ(parent.bar->GetScrollInfo().trackPosition, -1);
@@ -254,8 +275,8 @@ TEST_F(SkinScrollBarTest, HoverMakesThePartUnderThePointerHot) {
 }
 
 TEST_F(SkinScrollBarTest, MissingSkinFilesLeaveOnlyTheBackground) {
-    parent.bar->SetScrollBarSkin("/none/a.png", "", "/none/b.png", "", "/none/c.png", "", "/none/d.png",
-                                 QColor(10, 200, 30));
+    parent.bar->SetScrollBarSkin("/none/a.png", "", "/none/b.png", "", "/none/c.png", "",
+                                 "/none/d.png", QColor(10, 200, 30));
     const QImage shot = tk::Grab(parent.bar);
     for (int y : {1, 20, 100, 198}) {
         EXPECT_EQ(tk::PixelAt(shot, {5, y}), QColor(10, 200, 30)) << y;

@@ -131,7 +131,8 @@ std::vector<unsigned> MessageRecorder::Messages() const {
 std::vector<MessageRecorder::Entry> MessageRecorder::Of(unsigned message) const {
     std::vector<Entry> out;
     for (const Entry& e : entries) {
-        if (e.message == message) out.push_back(e);
+        if (e.message == message)
+            out.push_back(e);
     }
     return out;
 }

@@ -62,11 +62,12 @@ TEST_F(SkinFiles, UndecodableFilesGiveMinusOneAndAnEmptyImage) {
         {"missing", dir_.filePath("nothing.png")},
         {"empty path", QString()},
         {"corrupt", WriteBytes("bad.png", QByteArray("\x89PNG\r\n\x1a\n garbage", 17))},
-        {"truncated", WriteBytes("cut.png", [&] {
-             QFile f(Write("whole.png", Filled({64, 64}, Qt::blue)));
-             f.open(QIODevice::ReadOnly);
-             return f.readAll().left(40);
-         }())},
+        {"truncated", WriteBytes("cut.png",
+                                 [&] {
+                                     QFile f(Write("whole.png", Filled({64, 64}, Qt::blue)));
+                                     f.open(QIODevice::ReadOnly);
+                                     return f.readAll().left(40);
+                                 }())},
     };
     for (const auto& c : cases) {
         QImage image = Filled({5, 5}, Qt::red);

@@ -24,9 +24,9 @@ struct Seen {
 class InputLog : public Window {
 public:
     explicit InputLog(QWidget* parent = nullptr) : Window(parent) {
-        for (unsigned m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                           WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEWHEEL, WM_MOUSELEAVE,
-                           WM_MOUSEHOVER, WM_KEYDOWN}) {
+        for (unsigned m :
+             {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+              WM_RBUTTONUP, WM_MOUSEWHEEL, WM_MOUSELEAVE, WM_MOUSEHOVER, WM_KEYDOWN}) {
             On(m, [this, m](WParam w, LParam l) { seen.push_back({m, w, l}); });
         }
     }
@@ -50,9 +50,9 @@ TEST(WindowInput, MouseInputArrivesAsMessagesWithClientCoordinates) {
     tk::MousePress(&w, {1, 2}, Qt::RightButton);
     tk::MouseRelease(&w, {1, 2}, Qt::RightButton);
     tk::Wheel(&w, {5, 5}, -120);
-    const std::vector<unsigned> expected = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,   WM_MOUSEMOVE,
-                                            WM_LBUTTONUP,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-                                            WM_RBUTTONUP,   WM_MOUSEWHEEL};
+    const std::vector<unsigned> expected = {WM_MOUSEMOVE, WM_LBUTTONDOWN,   WM_MOUSEMOVE,
+                                            WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                            WM_RBUTTONUP, WM_MOUSEWHEEL};
     ASSERT_EQ(w.Messages(), expected);
     EXPECT_EQ(XFromLParam(w.seen[1].l), 11);
     EXPECT_EQ(YFromLParam(w.seen[1].l), 21);

@@ -155,7 +155,10 @@ TEST(WindowTimers, TimerRepeatsUntilKilledAndRoutesById) {
     int ticks1 = 0, ticks2 = 0, others = 0;
     w.OnTimer(1, [&] { ++ticks1; });
     w.On(WM_TIMER, [&](WParam id, LParam) {
-        if (id == 2) ++ticks2; else ++others;
+        if (id == 2)
+            ++ticks2;
+        else
+            ++others;
     });
     w.SetTimer(1, 10);
     w.SetTimer(2, 10);
@@ -379,7 +382,8 @@ TEST(WindowChildren, SendAndPostToParentReachTheNearestWindowAbove) {
     EXPECT_EQ(child->ParentWindow(), &parent);
     EXPECT_EQ(child->SendToParent(WM_USER + 20, 1, 2), 5);
     EXPECT_TRUE(child->PostToParent(WM_USER + 21, 3, 4));
-    EXPECT_EQ(parent.Messages(), std::vector<unsigned>{WM_USER + 20}) << "the post has not arrived yet";
+    EXPECT_EQ(parent.Messages(), std::vector<unsigned>{WM_USER + 20})
+        << "the post has not arrived yet";
     ASSERT_TRUE(WaitUntil([&] { return parent.entries.size() == 2; }));
     ASSERT_EQ(parent.Of(WM_USER + 21).size(), 1u);
     EXPECT_EQ(parent.Of(WM_USER + 21)[0].wParam, 3u);
