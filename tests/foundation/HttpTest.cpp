@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <sys/stat.h>
 
@@ -230,6 +231,36 @@ TEST_F(HttpTest, PictureNamesFromUrlsNeverWriteOutsideTheFolder) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"%2e%2e", "ok.jpg"}));
+}
+
+TEST_F(HttpTest, ChunkedBodiesFromAConformingServerArriveWhole) {
+    httplib::Server server;
+    std::string body = Body(300000);
+    server.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/xml", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset < body.size()) {
+                sink.write(body.data() + offset, std::min<size_t>(7000, body.size() - offset));
+            } else {
+                sink.done();
+            }
+            return true;
+        });
+    });
+    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });  // connects wait in the backlog
+    std::string host = "127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(FetchToFile(host.c_str(), "/chunked", file_.c_str(), ""), 1);
+    EXPECT_TRUE(ReadFile(file_) == body);
+    EXPECT_EQ(TransferToFile("k=v", "POST", nullptr, host.c_str(), "/echo", file_.c_str(),
+                             "Content-Type:application/x-www-form-urlencoded;charset=utf-8\r\n"),
+              1);
+    EXPECT_EQ(ReadFile(file_), "application/x-www-form-urlencoded;charset=utf-8|k=v");
+    server.stop();
+    serving.join();
 }
 
 TEST_F(HttpTest, RedirectsAreFollowed) {
