@@ -21,11 +21,11 @@ const char kStyle[] =
     "font-size:12px;display:none}";
 
 // Calls a bridge method of the client; outside the client it only says what
-// would have happened.
+// would have happened (in the status line, when the page has one).
 const char kBridge[] =
     "<script>function zv(m){var a=Array.prototype.slice.call(arguments,1);var x=window.external;"
     "if(x&&typeof x[m]==='function'){x[m].apply(x,a);return false;}"
-    "var s=document.getElementById('zv-status');s.style.display='block';"
+    "var s=document.getElementById('zv-status');if(!s)return false;s.style.display='block';"
     "s.textContent='ZavoTV 客户端会执行: '+m+'('+a.join(', ')+')';return false;}</script>";
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
@@ -50,9 +50,11 @@ std::string PortalPages::Escape(const std::string& text) {
     return out;
 }
 
-std::string PortalPages::Page(const std::string& title, const std::string& body, const std::string& extraStyle) const {
+std::string PortalPages::Page(const std::string& title, const std::string& body, const std::string& extraStyle,
+                              bool statusLine) const {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + Escape(title) + "</title><style>" + kStyle +
-           extraStyle + "</style>" + kBridge + "</head><body>" + body + "<div id=\"zv-status\"></div></body></html>";
+           extraStyle + "</style>" + kBridge + "</head><body>" + body +
+           (statusLine ? "<div id=\"zv-status\"></div>" : "") + "</body></html>";
 }
 
 std::string PortalPages::SeriesTile(const Series& s) const {
@@ -228,7 +230,8 @@ std::string PortalPages::RecommendStrip() const {
       << Escape(s->drama) << " · 今日推荐</div></div>"
          "<div title=\"关闭\" style=\"position:absolute;right:29px;top:17px;width:24px;height:20px;line-height:20px;"
          "text-align:center;color:#ddd;background:#333;font-size:14px\">×</div>";
-    return Page("ZavoTV 推荐条", b.str(), "body{background:#131313;overflow:hidden}");
+    // The strip's browser may have no bridge; a click then does nothing.
+    return Page("ZavoTV 推荐条", b.str(), "body{background:#131313;overflow:hidden}", false);
 }
 
 std::string PortalPages::VendorPreroll() const {

@@ -30,7 +30,8 @@ public:
     static std::string Escape(const std::string& text);
 
 private:
-    std::string Page(const std::string& title, const std::string& body, const std::string& extraStyle = "") const;
+    std::string Page(const std::string& title, const std::string& body, const std::string& extraStyle = "",
+                     bool statusLine = true) const;
     std::string SeriesTile(const Series& s) const;
     std::string FilmTile(const Film& f) const;
     std::string ChannelTile(const LiveChannel& ch) const;
