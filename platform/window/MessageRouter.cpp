@@ -5,15 +5,12 @@
 #include <QThread>
 #include <condition_variable>
 #include <memory>
+#include <vector>
 
 #include "DebugLog.h"
 #include "Window.h"
 
 namespace zavo {
-
-namespace {
-
-const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // The waiting side of a message sent from a worker thread.
 struct SendWait {
@@ -22,6 +19,23 @@ struct SendWait {
     bool finished = false;  // guarded by lock
     LResult result = 0;     // guarded by lock
 };
+
+namespace {
+
+const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Releases the waiting sender with `result`; the first release wins.
+void Complete(SendWait& wait, LResult result) {
+    {
+        std::lock_guard<std::mutex> guard(wait.lock);
+        if (wait.finished) {
+            return;
+        }
+        wait.finished = true;
+        wait.result = result;
+    }
+    wait.done.notify_all();
+}
 
 // One message on its way to the UI thread. When the event is deleted without having run
 // (the application ended first), a waiting sender is released with 0.
@@ -38,16 +52,10 @@ public:
     ~MessageEvent() override { Finish(0); }
 
     void Finish(LResult result) {
-        if (!wait) {
-            return;
+        if (wait) {
+            Complete(*wait, result);
+            wait.reset();
         }
-        {
-            std::lock_guard<std::mutex> guard(wait->lock);
-            wait->finished = true;
-            wait->result = result;
-        }
-        wait->done.notify_all();
-        wait.reset();
     }
 
     WindowHandle window;
@@ -111,8 +119,26 @@ WindowHandle MessageRouter::Register(Window* window) {
 }
 
 void MessageRouter::Unregister(WindowHandle handle) {
+    std::vector<std::shared_ptr<SendWait>> waiting;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        windows_.erase(handle);
+        auto [begin, end] = pending_.equal_range(handle);
+        for (auto it = begin; it != end; ++it) {
+            waiting.push_back(it->second);
+        }
+        pending_.erase(begin, end);
+    }
+    // Workers still waiting for this window get 0 now, not when the UI thread gets round
+    // to their message (it may be waiting for them).
+    for (const auto& wait : waiting) {
+        Complete(*wait, 0);
+    }
+}
+
+std::size_t MessageRouter::PendingSends(WindowHandle handle) const {
     std::lock_guard<std::mutex> guard(lock_);
-    windows_.erase(handle);
+    return pending_.count(handle);
 }
 
 bool MessageRouter::Contains(WindowHandle handle) const {
@@ -131,14 +157,33 @@ LResult MessageRouter::Send(WindowHandle window, unsigned message, WParam wParam
         Window* target = Find(window);
         return target ? target->WindowProc(message, wParam, lParam) : 0;
     }
-    if (!QCoreApplication::instance() || !Contains(window)) {
+    if (!QCoreApplication::instance()) {
         return 0;
     }
     auto wait = std::make_shared<SendWait>();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (windows_.count(window) == 0) {
+            return 0;
+        }
+        pending_.emplace(window, wait);
+    }
     QCoreApplication::postEvent(Carrier(), new MessageEvent(window, message, wParam, lParam, wait));
-    std::unique_lock<std::mutex> guard(wait->lock);
-    wait->done.wait(guard, [&] { return wait->finished; });
-    return wait->result;
+    LResult result = 0;
+    {
+        std::unique_lock<std::mutex> guard(wait->lock);
+        wait->done.wait(guard, [&] { return wait->finished; });
+        result = wait->result;
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    auto [begin, end] = pending_.equal_range(window);
+    for (auto it = begin; it != end; ++it) {
+        if (it->second == wait) {
+            pending_.erase(it);
+            break;
+        }
+    }
+    return result;
 }
 
 bool MessageRouter::Post(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {

@@ -2,6 +2,8 @@
 // Handles are never reused, so a stale handle can only miss, never reach another window.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,6 +12,7 @@
 namespace zavo {
 
 class Window;
+struct SendWait;
 
 // Threads: every window belongs to the UI thread (the thread of the QApplication). A
 // worker thread never touches a widget: it calls IsWindow, SendMessage or PostMessage
@@ -22,7 +25,9 @@ bool IsWindow(WindowHandle window);
 // On the UI thread the handler runs at once (re-entrantly). From a worker thread it runs
 // on the UI thread while the caller waits: a worker must not send while the UI thread is
 // itself waiting for that worker (joining it, or blocked on a lock the worker holds), or
-// both wait for ever. A send still queued when the application ends returns 0.
+// both wait for ever; a window whose destructor joins a worker calls ReleaseHandle() first,
+// which returns 0 to the worker's pending sends at once. A send still queued when the
+// window is destroyed or the application ends returns 0.
 LResult SendMessage(WindowHandle window, unsigned message, WParam wParam = 0, LParam lParam = 0);
 
 // Queues the message for the UI thread and returns at once; false when the window is
@@ -39,18 +44,22 @@ public:
     static MessageRouter& Instance();
 
     WindowHandle Register(Window* window);
+    // Drops the handle and releases the worker sends waiting for it (they return 0).
     void Unregister(WindowHandle handle);
     bool Contains(WindowHandle handle) const;
     Window* Find(WindowHandle handle) const;
 
     LResult Send(WindowHandle window, unsigned message, WParam wParam, LParam lParam);
     bool Post(WindowHandle window, unsigned message, WParam wParam, LParam lParam);
+    // Worker sends to the window still waiting for their answer (tests).
+    std::size_t PendingSends(WindowHandle handle) const;
 
 private:
     MessageRouter() = default;
 
-    mutable std::mutex lock_;  // guards windows_ and next_; the only state workers touch
+    mutable std::mutex lock_;  // guards windows_, pending_ and next_; all workers touch
     std::unordered_map<WindowHandle, Window*> windows_;
+    std::unordered_multimap<WindowHandle, std::shared_ptr<SendWait>> pending_;
     WindowHandle next_ = 0x1000;
 };
 

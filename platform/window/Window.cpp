@@ -90,6 +90,8 @@ Window::~Window() {
     }
 }
 
+void Window::ReleaseHandle() { MessageRouter::Instance().Unregister(handle_); }
+
 Window* Window::ParentWindow() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (auto* window = dynamic_cast<Window*>(w)) {

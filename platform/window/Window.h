@@ -52,6 +52,10 @@ public:
 
     // The handle other code uses to reach this window; valid until destruction.
     WindowHandle Handle() const { return handle_; }
+    // Ends the handle early: IsWindow turns false, later messages are dropped and workers
+    // waiting in SendMessage get 0 at once. Call it first in a destructor that waits for a
+    // worker thread which may send to this window.
+    void ReleaseHandle();
     Kind WindowKind() const { return kind_; }
     // The nearest ancestor that is a Window (the owner for pop-ups), or null.
     Window* ParentWindow() const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
 #include <memory>
@@ -391,6 +392,34 @@ TEST(WindowChildren, SendAndPostToParentReachTheNearestWindowAbove) {
     Window orphan;
     EXPECT_EQ(orphan.SendToParent(WM_USER + 20), 0);
     EXPECT_FALSE(orphan.PostToParent(WM_USER + 20));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowThreads, ReleasingTheHandleFreesAWorkerWaitingInSend) {
+    // The destructor-joins-its-worker case: the UI thread does not run messages while it
+    // waits, so the worker's send must be answered by the release itself.
+    Window w;
+    int ran = 0;
+    w.On(WM_USER + 11, [&] { ++ran; });
+    const WindowHandle handle = w.Handle();
+    std::atomic<LResult> answer{-1};
+    std::thread worker([&] { answer = SendMessage(handle, WM_USER + 11, 0, 0); });
+    QDeadlineTimer deadline(10000);
+    while (MessageRouter::Instance().PendingSends(handle) == 0 && !deadline.hasExpired()) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(MessageRouter::Instance().PendingSends(handle), 1u);
+    w.ReleaseHandle();
+    worker.join();  // would wait for ever without the release
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(MessageRouter::Instance().PendingSends(handle), 0u);
+    testkit::ProcessEvents(20);
+    EXPECT_EQ(ran, 0) << "the queued message is dropped";
+    EXPECT_FALSE(w.PostMessage(WM_USER + 11));
 }
 
 }  // namespace
