@@ -317,6 +317,11 @@ void MediaSession::ReadLoop() {
         return;
     }
     opened_ = true;
+    if (core_.aborted) {
+        // Stopped from the format callback: start nothing.
+        CloseInput();
+        return;
+    }
     if (core_.hasVideo) video_.Start(deliverVideo_, shared_from_this());
     if (core_.hasAudio) audio_.Start(shared_from_this());
     pipelinesStarted_ = true;
