@@ -83,13 +83,13 @@ private:
     int healthyPackets_ = 0;
     int reconnectsUsed_ = 0;  // attempts since the stream last ran healthy
     int lastOpenError_ = 0;
-    bool usingCache_ = false;
     bool pipelinesStarted_ = false;
     bool deliverVideo_ = false;
     std::int64_t speedAt_ = 0, speedBytes_ = 0;
 
     // Deadline of the reader's current network call (steady µs; 0 none).
     std::atomic<std::int64_t> deadline_{0};
+    std::atomic<bool> usingCache_{false};  // the http cache feeds the demuxer
     std::atomic<bool> opened_{false};  // the source is open and its streams known
     std::atomic<bool> live_{false};
     std::atomic<std::int64_t> durationUs_{0};

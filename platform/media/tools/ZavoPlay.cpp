@@ -144,9 +144,13 @@ void OnAudio(const std::uint8_t* pcm, int bytes, void* ctx) {
             hs->soundFailed = true;
         }
     }
-    if (hs->sound) delayMs = hs->sound->DelayMs();
+    if (hs->sound) {
+        delayMs = hs->sound->DelayMs();
+    } else
 #endif
-    if (hs->args.null) delayMs = hs->nullSink.DelayMs();
+    {
+        delayMs = hs->nullSink.DelayMs();
+    }
     hs->meter.OnSound(reinterpret_cast<const std::int16_t*>(pcm), bytes / 2, info.channels,
                       info.sampleRate, now, std::int64_t{delayMs} * 1000);
     if (hs->args.untimed) return;
