@@ -122,13 +122,7 @@ TEST(SoundDeviceTest, NoSoundDeviceFailsCleanlyAndTheNextOpenTriesAgain) {
 }
 
 TEST(SoundDeviceTest, DiskDriverReceivesTheQueuedBytesInOrder) {
-    char path[] = "/tmp/zavo-sound-XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    test::ScopedEnv file("SDL_DISKAUDIOFILE", path);
-    test::ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+    test::DiskSound disk;
     std::vector<std::uint8_t> pattern(4 * 4096);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         pattern[i] = static_cast<std::uint8_t>(1 + (i * 7) % 251);  // never 0, the silence
@@ -145,14 +139,7 @@ TEST(SoundDeviceTest, DiskDriverReceivesTheQueuedBytesInOrder) {
         ASSERT_TRUE(log.WaitFor(4));
         dev.Close();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-    std::remove(path);
-    std::size_t start = 0;
-    while (start < written.size() && written[start] == 0) ++start;
-    ASSERT_GE(written.size(), start + pattern.size());
-    EXPECT_TRUE(std::equal(pattern.begin(), pattern.end(), written.begin() + start));
+    EXPECT_TRUE(disk.Played(pattern));
 }
 
 }  // namespace

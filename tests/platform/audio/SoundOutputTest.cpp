@@ -79,13 +79,7 @@ TEST(SoundOutputTest, NoSoundDeviceFailsCleanly) {
 }
 
 TEST(SoundOutputTest, ManyBlocksReachTheDiskDriverUncorrupted) {
-    char path[] = "/tmp/zavo-output-XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    test::ScopedEnv file("SDL_DISKAUDIOFILE", path);
-    test::ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+    test::DiskSound disk;
     // Twelve blocks through a ring of three, in odd-sized writes: a block
     // rewritten while the device still reads it would show in the file.
     std::vector<std::uint8_t> pattern(12 * SoundOutput::kBlockBytes);
@@ -103,14 +97,7 @@ TEST(SoundOutputTest, ManyBlocksReachTheDiskDriverUncorrupted) {
         }
         out.Release(20000);
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-    std::remove(path);
-    std::size_t start = 0;
-    while (start < written.size() && written[start] == 0) ++start;
-    ASSERT_GE(written.size(), start + pattern.size());
-    EXPECT_TRUE(std::equal(pattern.begin(), pattern.end(), written.begin() + start));
+    EXPECT_TRUE(disk.Played(pattern));
 }
 
 }  // namespace

@@ -21,23 +21,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::MediaHttpServer;
+using test::Contains;
 using test::PlayerProbe;
+using test::Show;
 using test::Sample;
 using test::SamplePath;
-
-std::string Show(const std::vector<int>& v) {
-    std::string s;
-    for (int x : v) s += std::to_string(x) + " ";
-    return s;
-}
-
-bool Contains(const std::vector<int>& seen, const std::vector<int>& want) {
-    std::size_t i = 0;
-    for (int s : seen) {
-        if (i < want.size() && s == want[i]) ++i;
-    }
-    return i == want.size();
-}
 
 long FileSize(const std::string& path) {
     struct stat st {};
@@ -146,8 +134,7 @@ test::RawReply RangedReply(const std::string& body, const test::RawRequest& r, b
 TEST(CachedHttpTest, ATransferCutMidBodyResumesWithARangeRequest) {
     // Large enough that the cut lies beyond FFmpeg's read-forward distance
     // (64 KB), so the resumption is a range request rather than a re-read.
-    std::ifstream in(SamplePath(Sample::kLiveTs), std::ios::binary);
-    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string body = test::ReadBytes(SamplePath(Sample::kLiveTs));
     std::atomic<int> served{0};
     test::RawHttpServer server([&](const test::RawRequest& r) {
         return RangedReply(body, r, served.fetch_add(1) == 0);
@@ -188,17 +175,12 @@ test::RawReply Reply(test::Behaviour b, int status, std::string body, double fra
     return r;
 }
 
-std::string RampBytes() {
-    std::ifstream in(SamplePath(Sample::kRamp), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class BrokenServer : public ::testing::TestWithParam<BrokenServerCase> {};
 
 TEST_P(BrokenServer, EndsInTheFailedStateWithoutHanging) {
     const BrokenServerCase& c = GetParam();
     test::RawReply reply = c.reply;
-    if (reply.body == "ramp") reply.body = RampBytes();
+    if (reply.body == "ramp") reply.body = test::ReadBytes(SamplePath(Sample::kRamp));
     test::RawHttpServer server(test::Always(reply));
     ASSERT_TRUE(server.IsListening());
     CPlayer player;

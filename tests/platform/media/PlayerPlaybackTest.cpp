@@ -15,24 +15,11 @@ namespace zavo {
 namespace {
 
 using namespace std::chrono_literals;
+using test::Contains;
 using test::PlayerProbe;
+using test::Show;
 using test::Sample;
 using test::SamplePath;
-
-// Subsequence test: the recorded states contain `want` in this order.
-bool Contains(const std::vector<int>& seen, const std::vector<int>& want) {
-    std::size_t i = 0;
-    for (int s : seen) {
-        if (i < want.size() && s == want[i]) ++i;
-    }
-    return i == want.size();
-}
-
-std::string Show(const std::vector<int>& v) {
-    std::string s;
-    for (int x : v) s += std::to_string(x) + " ";
-    return s;
-}
 
 struct FileCase {
     const char* name;

@@ -1,6 +1,8 @@
 #include "PlayerProbe.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace zavo::test {
 
@@ -15,6 +17,25 @@ std::int64_t NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+bool Contains(const std::vector<int>& seen, const std::vector<int>& want) {
+    std::size_t i = 0;
+    for (int s : seen) {
+        if (i < want.size() && s == want[i]) ++i;
+    }
+    return i == want.size();
+}
+
+std::string Show(const std::vector<int>& states) {
+    std::string s;
+    for (int x : states) s += std::to_string(x) + " ";
+    return s;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 PlayerProbe::PlayerProbe() = default;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,5 +94,11 @@ private:
 };
 
 std::int64_t NowUs();
+// Whether the recorded states hold `want` in this order (others may come between).
+bool Contains(const std::vector<int>& seen, const std::vector<int>& want);
+// The states as text, for failure messages.
+std::string Show(const std::vector<int>& states);
+// The bytes of a file, empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
 
 }  // namespace zavo::test
