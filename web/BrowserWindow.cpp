@@ -29,7 +29,7 @@ unsigned MouseMessage(const QMouseEvent* e) {
     switch (e->button()) {
     case Qt::LeftButton: return down ? WM_LBUTTONDOWN : up ? WM_LBUTTONUP : dbl ? WM_LBUTTONDBLCLK : 0;
     case Qt::RightButton: return down ? WM_RBUTTONDOWN : up ? WM_RBUTTONUP : dbl ? WM_RBUTTONDBLCLK : 0;
-    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : up ? WM_MBUTTONUP : dbl ? BrowserWindow::kMiddleDoubleClick : 0;
+    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : up ? WM_MBUTTONUP : dbl ? WM_MBUTTONDBLCLK : 0;
     default: return 0;
     }
 }

@@ -15,9 +15,6 @@ namespace zavo {
 class BrowserWindow : public Window {
     Q_OBJECT
 public:
-    // The middle button's double click, which the window layer has no name for.
-    static constexpr unsigned kMiddleDoubleClick = 0x0209;
-
     // The origin rule of the bridge: the portal host of the settings and the
     // program's folder.
     BrowserWindow(QWidget* parent, int controlId);
