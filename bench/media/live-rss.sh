@@ -11,9 +11,9 @@ trap 'kill $srv $play 2>/dev/null; rm -rf "$work"' EXIT
 command -v ffmpeg >/dev/null || { echo "REFERENCE MISSING: the ffmpeg command makes the stream"; exit 1; }
 ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=1280x720:rate=25 \
     -f lavfi -i sine=frequency=440:sample_rate=48000 -t 60 -c:v libx264 -preset veryfast -g 50 \
-    -pix_fmt yuv420p -b:v 2M -c:a aac -ac 2 -f mpegts "$work/live.ts"
-rate=$(( $(stat -c %s "$work/live.ts") / 60 ))
-"$bin/zavo-bench-http" --root "$work" --live "$work/live.ts" --rate "$rate" > "$work/port" &
+    -pix_fmt yuv420p -b:v 2M -c:a aac -ac 2 -f mpegts "$work/source.ts"
+rate=$(( $(stat -c %s "$work/source.ts") / 60 ))
+"$bin/zavo-bench-http" --root "$work" --live "$work/source.ts" --rate "$rate" > "$work/port" &
 srv=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 "$bin/zavo-play" --null --report --seconds $((minutes * 60)) "http://127.0.0.1:$(cat "$work/port")/live.ts" &

@@ -148,9 +148,11 @@ bool MediaSession::OpenInput(bool first) {
     deadline_ = 0;
     if (rc < 0) {
         lastOpenError_ = rc;
+        DebugLog("open %s failed: %d", url_.c_str(), rc);
         CloseInput();
         return false;
     }
+    DebugLog("opened %s (%s)", url_.c_str(), usingCache_ ? "cached" : "direct");
     return true;
 }
 
@@ -279,6 +281,7 @@ bool MediaSession::Reconnect() {
     for (int i = 0; i < reconnectsUsed_; ++i) delay = std::min(delay * 2, o.reconnectMaxDelayMs);
     while (reconnectsUsed_ < o.reconnectAttempts && !core_.aborted) {
         ++reconnectsUsed_;
+        DebugLog("reconnect %d of %d in %d ms", reconnectsUsed_, o.reconnectAttempts, delay);
         {
             std::unique_lock<std::mutex> lock(mutex_);
             readerCv_.wait_for(lock, std::chrono::milliseconds(delay),
@@ -344,6 +347,7 @@ void MediaSession::ReadLoop() {
         if (rc < 0) {
             av_packet_free(&pkt);
             if (core_.aborted) break;
+            DebugLog("read ended: %d (live %d)", rc, live_ ? 1 : 0);
             if (live_) {
                 if (!Reconnect()) break;
                 continue;

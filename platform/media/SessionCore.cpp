@@ -1,6 +1,9 @@
 #include "SessionCore.h"
 
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zavo {
 
@@ -8,6 +11,17 @@ std::int64_t SteadyNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+void DebugLog(const char* format, ...) {
+    static const bool on = std::getenv("ZAVO_DEBUG") != nullptr;
+    if (!on) return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::fprintf(stderr, "[media] %s\n", line);
 }
 
 SessionCore::SessionCore(SessionCallbacks cb, PlayerOptions opts)

@@ -186,8 +186,8 @@ bool Finished(Harness& hs) {
     return false;
 }
 
-void Report(Harness& hs, const zavo::PlaybackStats& stats, int finalState, std::int64_t endUs,
-            std::int64_t processStartUs) {
+void Report(Harness& hs, const zavo::PlaybackStats& stats, int finalState, int mediaMs,
+            std::int64_t endUs, std::int64_t processStartUs) {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const double cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
@@ -200,12 +200,13 @@ void Report(Harness& hs, const zavo::PlaybackStats& stats, int finalState, std::
     std::printf(
         "{\"first_frame_ms\": %.1f, \"frames\": %lld, \"dropped\": %lld, \"duration_ms\": %.1f, "
         "\"av_offset_ms\": %s, \"av_offset_max_ms\": %s, \"av_pairs\": %d, \"cpu_s\": %.3f, "
-        "\"peak_rss_kb\": %ld, \"state\": %d}\n",
+        "\"peak_rss_kb\": %ld, \"state\": %d, \"media_ms\": %d}\n",
         first >= 0 ? static_cast<double>(first - processStartUs) / 1000.0 : -1.0,
         static_cast<long long>(stats.framesShown), static_cast<long long>(stats.framesDropped),
         static_cast<double>(endUs - hs.startUs) / 1000.0,
         synced ? std::to_string(mean).c_str() : "null",
-        synced ? std::to_string(maxAbs).c_str() : "null", pairs, cpu, ru.ru_maxrss, finalState);
+        synced ? std::to_string(maxAbs).c_str() : "null", pairs, cpu, ru.ru_maxrss, finalState,
+        mediaMs);
     std::fflush(stdout);
 }
 
@@ -245,12 +246,14 @@ int main(int argc, char** argv) {
     int finalState = 0;
     std::int64_t endUs = 0;
     zavo::PlaybackStats stats;
+    int mediaMs = 0;  // the source's duration, 0 for live
     if (hs.args.null) {
         start();
         while (!Finished(hs)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         finalState = hs.player.GetState();
         endUs = NowUs();
         hs.player.GetStats(&stats);
+        mediaMs = hs.player.GetAllTime();
         hs.player.Stop();
     }
 #ifdef ZAVO_PLAY_WINDOW
@@ -288,6 +291,7 @@ int main(int argc, char** argv) {
         finalState = hs.player.GetState();
         endUs = NowUs();
         hs.player.GetStats(&stats);
+        mediaMs = hs.player.GetAllTime();
         hs.player.Stop();
         {
             std::lock_guard<std::mutex> lock(hs.renderLock);
@@ -298,6 +302,6 @@ int main(int argc, char** argv) {
 #endif
     }
 #endif
-    if (hs.args.report) Report(hs, stats, finalState, endUs, processStartUs);
+    if (hs.args.report) Report(hs, stats, finalState, mediaMs, endUs, processStartUs);
     return finalState == kPlayerNotOpen ? 1 : 0;
 }
