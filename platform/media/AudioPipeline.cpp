@@ -1,5 +1,6 @@
 #include "AudioPipeline.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "Decoder.h"
@@ -92,6 +93,7 @@ bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
     while (core_.Paused() && !core_.aborted) {
         if (serial != core_.Serial()) return true;
         core_.WaitWhilePaused(serial, std::chrono::milliseconds(50));
+        paceStartUs_ = -1;  // the pause does not count as sound delivered
     }
     if (core_.aborted) return false;
     if (!core_.BeginDelivery(SessionCore::Output::kAudio, serial)) return true;
@@ -111,7 +113,27 @@ bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
         core_.ClockSet(serial, endUs - std::int64_t{delayMs} * 1000, SteadyNowUs(), endUs);
     }
     core_.MarkDelivered();
+    if (!core_.options.untimed) return Pace(endUs - us, serial);
     return true;
+}
+
+bool AudioPipeline::Pace(std::int64_t blockUs, int serial) {
+    const std::int64_t now = SteadyNowUs();
+    if (paceStartUs_ < 0 || paceStartUs_ + pacedUs_ < now) {
+        // Started, resumed or ran dry: real time counts from here.
+        paceStartUs_ = now;
+        pacedUs_ = 0;
+    }
+    pacedUs_ += blockUs;
+    const std::int64_t lead = paceStartUs_ + pacedUs_ - now;
+    if (lead <= sync::kMaxSoundLeadUs) return true;
+    std::int64_t wait = lead - sync::kMaxSoundLeadUs;
+    while (wait > 0 && !core_.aborted && serial == core_.Serial() && !core_.Paused()) {
+        const std::int64_t slice = std::min<std::int64_t>(wait, 20'000);
+        std::this_thread::sleep_for(std::chrono::microseconds(slice));
+        wait -= slice;
+    }
+    return !core_.aborted;
 }
 
 void AudioPipeline::Loop() {
@@ -123,6 +145,7 @@ void AudioPipeline::Loop() {
         if (serial != lastSerial_) {
             lastSerial_ = serial;
             deliveredInSerial_ = false;
+            paceStartUs_ = -1;
         }
         if (deliveredInSerial_ && core_.audioPackets.Count() == 0 && !core_.Paused() &&
             core_.audioEndedSerial.load() != serial) {

@@ -46,6 +46,13 @@ private:
     std::vector<std::uint8_t> pcm_;
     bool deliveredInSerial_ = false;
     int lastSerial_ = -1;
+    // Real-time pacing: the wall time at which sound delivered from
+    // paceStartUs_ began, and how much sound has been delivered since.
+    std::int64_t paceStartUs_ = -1;
+    std::int64_t pacedUs_ = 0;
+    // Sleeps while the sound delivered runs more than kMaxSoundLeadUs ahead
+    // of the wall clock; false when the session ended meanwhile.
+    bool Pace(std::int64_t blockUs, int serial);
 };
 
 }  // namespace zavo

@@ -320,6 +320,9 @@ void MediaSession::ReadLoop() {
         return;
     }
     opened_ = true;
+    // Joining a live stream mid-way: pictures start at a key frame, not with
+    // the grey smear of references the decoder never saw.
+    needKeyframe_ = live_ && videoIndex_ >= 0;
     if (core_.aborted) {
         // Stopped from the format callback: start nothing.
         CloseInput();

@@ -28,6 +28,11 @@ constexpr std::int64_t kQueueMaxBytes = 16 * 1024 * 1024;
 // While a live stream is paused the reader keeps draining the connection and
 // keeps only this much, so that resuming rejoins the live edge.
 constexpr std::int64_t kLivePausedKeepUs = 1'000'000;
+// The sound may run at most this far ahead of the wall clock. A sound card
+// that blocks the audio callback (3 blocks of 8192 bytes, 140-190 ms) never
+// reaches it; a callback that returns at once (a muted player writes
+// nothing) is paced by the engine instead, so pictures keep real time.
+constexpr std::int64_t kMaxSoundLeadUs = 300'000;
 // Decoded pictures waiting for their time (ffplay keeps 3).
 constexpr int kFrameQueueSize = 3;
 

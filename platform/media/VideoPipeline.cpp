@@ -154,7 +154,26 @@ void VideoPipeline::PresentLoop() {
             core_.WaitWhilePaused(serial, milliseconds(sync::kMaxWaitSliceMs));
             continue;
         }
-        if (!core_.frames.Peek(&e, milliseconds(sync::kMaxWaitSliceMs))) continue;
+        if (!core_.frames.Peek(&e, milliseconds(sync::kMaxWaitSliceMs))) {
+            // Without sound the pictures are the master: when they run dry in
+            // the middle of a stream, that is buffering.
+            if (!core_.hasAudio && shownSerial_ == serial && core_.videoPackets.Count() == 0 &&
+                core_.videoEndedSerial.load() != serial && !core_.videoPackets.HasEnd()) {
+                if (!core_.starving.exchange(true)) starvedSerial_ = serial;
+            }
+            continue;
+        }
+        if (core_.starving && !core_.hasAudio && starvedSerial_ == serial) {
+            // Back from running dry: the clock restarts at this picture.
+            if (core_.videoPackets.DurationUs() < sync::kRebufferUs && !core_.videoPackets.HasEnd() &&
+                core_.frames.Count() < sync::kFrameQueueSize) {
+                std::this_thread::sleep_for(milliseconds(sync::kMaxWaitSliceMs));
+                continue;
+            }
+            core_.starving = false;
+            starvedSerial_ = -1;
+            if (e.serial == serial) core_.ClockSet(serial, e.ptsUs, SteadyNowUs(), MediaClock::kNoLimit);
+        }
         if (e.serial != serial) {
             core_.frames.Pop();
             continue;

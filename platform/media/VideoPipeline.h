@@ -44,6 +44,7 @@ private:
     VideoConverter converter_;
     int shownSerial_ = -1;  // generation of the last picture shown
     int shownInSerial_ = 0;
+    int starvedSerial_ = -1;  // generation that ran dry (pictures only)
 
     // Written by any thread, read by the presenter before each conversion.
     std::atomic<int> colorGen_{0};

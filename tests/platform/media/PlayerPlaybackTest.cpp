@@ -286,6 +286,26 @@ TEST(PlayerBackPressureTest, ABlockedSoundCallbackHoldsDecodingAndReading) {
     EXPECT_GT(probe.AudioCalls(), 0);
 }
 
+TEST(PlayerBackPressureTest, ASoundCallbackThatNeverBlocksStillPlaysInRealTime) {
+    // A muted player writes nothing to the sound card, so nothing paces the
+    // sound: the engine must, or the clock races and every picture is late.
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(false));
+    probe.SetBlockingSound(false);
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kAvMp4)), 1);
+    ASSERT_TRUE(probe.WaitState(player, kPlayerPlaying, 10s));
+    ASSERT_TRUE(probe.WaitFor([&] { return player.GetCurTime() >= 1000; }, 10s));
+    // One second in, the sound delivered is about one second, not the file.
+    const double bytesPerSecond = 44100.0 * 2 * 2;
+    EXPECT_LT(static_cast<double>(probe.AudioBytes()), bytesPerSecond * 1.8);
+    ASSERT_TRUE(probe.WaitState(player, kPlayerEnded, 20s));
+    PlaybackStats stats;
+    player.GetStats(&stats);
+    EXPECT_LE(stats.framesDropped, 3);
+    EXPECT_GE(stats.framesShown, 70);
+}
+
 TEST(PlayerColorTest, BrightnessContrastAndSaturationApplyToFollowingPictures) {
     struct ColorCase {
         int brightness, contrast, saturation;

@@ -55,6 +55,8 @@ public:
     // The audio callback blocks while the gate is closed (back-pressure tests).
     void CloseAudioGate();
     void OpenAudioGate();
+    // false: the audio callback returns at once, as a muted player's does.
+    void SetBlockingSound(bool blocking) { paced_ = blocking; }
     // The answer of the format callback.
     void SetFormatAnswer(std::uint32_t answer) { formatAnswer_ = answer; }
     // Called from the video callback with the player (e.g. to seek from there).
