@@ -27,8 +27,10 @@ std::shared_ptr<zavo::MediaSession> CPlayer::Current() {
 int CPlayer::StartSession(const char* url, bool cacheHttp, VideoCallback video, void* videoCtx,
                           AudioCallback audio, void* audioCtx, FormatCallback format,
                           void* formatCtx, PictureCallback picture, void* pictureCtx) {
-    Stop();
-    if (url == nullptr || *url == 0) return 0;
+    if (url == nullptr || *url == 0) {
+        Stop();
+        return 0;
+    }
     zavo::SessionCallbacks cb;
     cb.video = video;
     cb.videoCtx = videoCtx;
@@ -38,14 +40,16 @@ int CPlayer::StartSession(const char* url, bool cacheHttp, VideoCallback video, 
     cb.formatCtx = formatCtx;
     cb.picture = picture;
     cb.pictureCtx = pictureCtx;
-    std::lock_guard<std::mutex> serial(startStop_);
-    std::shared_ptr<zavo::MediaSession> s;
+    std::shared_ptr<zavo::MediaSession> s, old;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         s = std::make_shared<zavo::MediaSession>(url, cacheHttp, cb, options_);
         s->SetColor(brightness_, contrast_, saturation_);
+        old = std::move(session_);
         session_ = s;
     }
+    // The previous start ends before this one delivers anything.
+    if (old) old->Stop();
     s->Start();
     return 1;
 }
@@ -65,7 +69,6 @@ int CPlayer::StartCacheHttp(const char* url, VideoCallback video, void* videoCtx
 }
 
 int CPlayer::Stop() {
-    std::lock_guard<std::mutex> serial(startStop_);
     std::shared_ptr<zavo::MediaSession> s;
     {
         std::lock_guard<std::mutex> lock(mutex_);

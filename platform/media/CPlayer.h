@@ -76,13 +76,12 @@ private:
                      PictureCallback picture, void* pictureCtx);
     std::shared_ptr<zavo::MediaSession> Current();
 
-    // Guarded by mutex_; never held while a session starts or stops, so a
-    // callback may call any member while Stop waits for its thread.
+    // Guarded by mutex_, which is never held while a session starts or stops,
+    // so a callback may call any member (Stop too) while Stop waits for its
+    // thread. A session taken out of session_ is stopped by whoever took it.
     std::mutex mutex_;
     std::shared_ptr<zavo::MediaSession> session_;
     int idleState_ = kPlayerNotOpen;  // the state while there is no session
     zavo::PlayerOptions options_;
     int brightness_ = 0, contrast_ = 0, saturation_ = 0;
-    // Serialises Start and Stop between callers.
-    std::mutex startStop_;
 };

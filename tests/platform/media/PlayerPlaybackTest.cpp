@@ -251,6 +251,32 @@ TEST(PlayerStopTest, SeekAndStopFromInsideTheVideoCallback) {
     EXPECT_EQ(player.GetState(), kPlayerStopped);
 }
 
+TEST(PlayerStopTest, StopFromTheSoundCallbackWhileTheWindowStopsToo) {
+    // The playback window stops from its sound callback when no sound device
+    // opens, and may be stopping from its own thread at the same moment.
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(false));
+    std::atomic<int> calls{0};
+    std::atomic<bool> inCallback{false};
+    probe.onAudio = [&] {
+        if (calls.fetch_add(1) != 0) return;
+        inCallback = true;
+        std::this_thread::sleep_for(100ms);  // the window's Stop arrives meanwhile
+        player.Stop();
+    };
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kAvMp4)), 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return inCallback.load(); }, 10s));
+    player.Stop();
+    EXPECT_EQ(player.GetState(), kPlayerStopped);
+    probe.Mark();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(probe.AnythingAfterMark());
+    // And the player starts again afterwards.
+    ASSERT_EQ(probe.Start(player, SamplePath(Sample::kAvMp4)), 1);
+    EXPECT_TRUE(probe.WaitState(player, kPlayerPlaying, 10s));
+}
+
 TEST(PlayerPauseTest, StartHeldPausedDeliversNoPictureUntilResumed) {
     CPlayer player;
     PlayerProbe probe;

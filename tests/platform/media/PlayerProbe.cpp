@@ -91,6 +91,7 @@ void PlayerProbe::OnVideo(const std::uint8_t** planes, int w, int h, int* stride
 
 void PlayerProbe::OnAudio(const std::uint8_t*, int bytes, void* ctx) {
     auto* self = static_cast<PlayerProbe*>(ctx);
+    if (self->onAudio) self->onAudio();
     std::unique_lock<std::mutex> lock(self->mutex_);
     self->gateCv_.wait(lock, [&] { return self->gateOpen_; });
     self->audioBytes_ += bytes;

@@ -61,6 +61,8 @@ public:
     void SetFormatAnswer(std::uint32_t answer) { formatAnswer_ = answer; }
     // Called from the video callback with the player (e.g. to seek from there).
     std::function<void()> onVideo;
+    // Called from the audio callback before it plays the block.
+    std::function<void()> onAudio;
 
 private:
     static void OnVideo(const std::uint8_t** planes, int w, int h, int* strides, void* ctx);
