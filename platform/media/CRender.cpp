@@ -7,6 +7,11 @@
 
 #include "VideoSurface.h"
 
+#ifdef ZAVO_RENDER_WITH_WINDOWS
+#include "MessageRouter.h"
+#include "Window.h"
+#endif
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
@@ -41,6 +46,23 @@ CRender::CRender(QWidget* host) : frame_(std::make_shared<zavo::RenderFrame>()) 
         }
         frame->surface = new zavo::VideoSurface(guard, frame);
     });
+}
+
+CRender::CRender(zavo::WindowHandle window) : frame_(std::make_shared<zavo::RenderFrame>()) {
+#ifdef ZAVO_RENDER_WITH_WINDOWS
+    OnUi([window, frame = frame_] {
+        if (frame->rendererGone) return;
+        QWidget* host = zavo::WindowFromHandle(window);
+        if (host == nullptr) {
+            frame->hostGone = true;
+            return;
+        }
+        frame->surface = new zavo::VideoSurface(host, frame);
+    });
+#else
+    (void)window;
+    frame_->hostGone = true;
+#endif
 }
 
 CRender::~CRender() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "WindowNotifier.h"
+
 class QWidget;
 
 namespace zavo {
@@ -20,6 +22,10 @@ public:
     // Makes its surface a child of `host`, filling it; from any thread (off
     // the UI thread the surface appears once the UI thread gets to it).
     explicit CRender(QWidget* host);
+    // The same for the window behind a handle, looked up on the UI thread
+    // (so a worker passes only the number). Without the window layer in the
+    // build, or when the handle names no window, Render returns 0.
+    explicit CRender(zavo::WindowHandle window);
     // From any thread; the surface goes with the next UI turn.
     ~CRender();
     CRender(const CRender&) = delete;

@@ -14,6 +14,10 @@
 #include "CRender.h"
 #include "VideoSurface.h"
 
+#ifdef ZAVO_RENDER_WITH_WINDOWS
+#include "Window.h"
+#endif
+
 namespace {
 
 using zavo::PictureRect;
@@ -188,6 +192,31 @@ TEST_F(CRenderTest, MadeAndDroppedOnAWorkerThread) {
     Pump();
     EXPECT_TRUE(host_.findChildren<zavo::VideoSurface*>().isEmpty());
 }
+
+TEST_F(CRenderTest, AHandleThatNamesNoWindowRendersNothing) {
+    CRender render(static_cast<zavo::WindowHandle>(0x7fffffff));
+    Pump();
+    auto px = Solid(8, 8, 24, 1, 2, 3);
+    EXPECT_EQ(render.Render(px.data(), 8, 8, 24), 0);
+    EXPECT_EQ(render.Surface(), nullptr);
+}
+
+#ifdef ZAVO_RENDER_WITH_WINDOWS
+TEST_F(CRenderTest, MadeFromAWindowHandleOnAWorkerThread) {
+    zavo::Window window(&host_);
+    window.setGeometry(0, 0, 400, 200);
+    window.show();
+    const zavo::WindowHandle handle = window.Handle();
+    std::unique_ptr<CRender> render;
+    std::thread([&] { render = std::make_unique<CRender>(handle); }).join();
+    Pump();
+    ASSERT_NE(render->Surface(), nullptr);
+    EXPECT_EQ(render->Surface()->parentWidget(), &window);
+    auto px = Solid(8, 8, 24, 255, 0, 255);
+    ASSERT_EQ(render->Render(px.data(), 8, 8, 24), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 255, 0, 255));
+}
+#endif
 
 struct RectCase {
     QSize area, picture;
