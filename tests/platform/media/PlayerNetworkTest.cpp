@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 #include "CPlayer.h"
 #include "MediaHttpServer.h"
@@ -66,28 +69,6 @@ TEST(CachedHttpTest, PlaysAFileThroughTheCacheAndReportsItsFigures) {
     EXPECT_NE(ranges[0].find("bytes=0-"), std::string::npos) << ranges[0];
 }
 
-TEST(CachedHttpTest, SpeedIsNegativeUntilMeasuredThenPositive) {
-    MediaHttpServer server;
-    server.AddFile("live.ts", SamplePath(Sample::kLiveTs));
-    CPlayer player;
-    PlayerProbe probe;
-    player.SetOptions(Quick(probe, false));
-    float speed = 0;
-    int loaded = 0, total = 0;
-    ASSERT_EQ(probe.Start(player, server.Url("/files/live.ts"), true), 1);
-    player.GetCacheInfo(&speed, &loaded, &total);
-    EXPECT_LT(speed, 0);
-    ASSERT_TRUE(probe.WaitFor([&] {
-        player.GetCacheInfo(&speed, &loaded, &total);
-        return speed > 0 && player.GetAllTime() > 0;
-    }, 10s));
-    EXPECT_GT(total, 0);
-    EXPECT_GT(loaded, 0);
-    EXPECT_LE(loaded, total);
-    EXPECT_GE(player.GetCacheTime(), player.GetCurTime());
-    EXPECT_GT(player.GetAllTime(), 0);  // a file with a length is on demand
-}
-
 TEST(CachedHttpTest, SeeksWhilePausedOverHttp) {
     MediaHttpServer server;
     server.AddFile("ramp.mp4", SamplePath(Sample::kRamp));
@@ -129,6 +110,52 @@ test::RawReply RangedReply(const std::string& body, const test::RawRequest& r, b
         reply.fraction = 0.6;
     }
     return reply;
+}
+
+TEST(CachedHttpTest, SpeedIsNegativeUntilMeasuredThenPositive) {
+    const std::string body = test::ReadBytes(SamplePath(Sample::kLiveTs));
+    std::mutex gateMutex;
+    std::condition_variable gateCv;
+    bool gateOpen = false;
+    test::RawHttpServer server([&](const test::RawRequest& r) {
+        // The answer waits until the test has read the figures of an open
+        // that has received nothing yet.
+        std::unique_lock<std::mutex> lock(gateMutex);
+        gateCv.wait(lock, [&] { return gateOpen; });
+        return RangedReply(body, r, false);
+    });
+    auto openGate = [&] {
+        {
+            std::lock_guard<std::mutex> lock(gateMutex);
+            gateOpen = true;
+        }
+        gateCv.notify_all();
+    };
+    // The server's handler must be released before the server stops, even
+    // when an assertion below returns early.
+    struct OnExit {
+        std::function<void()> run;
+        ~OnExit() { run(); }
+    } releaseGate{openGate};
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(Quick(probe, false));
+    float speed = 0;
+    int loaded = 0, total = 0;
+    ASSERT_EQ(probe.Start(player, server.Url("/live.ts"), true), 1);
+    ASSERT_TRUE(server.WaitForRequests(1, 10s));
+    player.GetCacheInfo(&speed, &loaded, &total);
+    EXPECT_LT(speed, 0);
+    EXPECT_EQ(loaded, 0);
+    openGate();
+    ASSERT_TRUE(probe.WaitFor([&] {
+        player.GetCacheInfo(&speed, &loaded, &total);
+        return speed > 0 && player.GetAllTime() > 0;
+    }, 10s));
+    EXPECT_EQ(total, static_cast<int>(body.size() / 1024));
+    EXPECT_GT(loaded, 0);
+    EXPECT_LE(loaded, total);
+    EXPECT_GE(player.GetCacheTime(), player.GetCurTime());
 }
 
 TEST(CachedHttpTest, ATransferCutMidBodyResumesWithARangeRequest) {
