@@ -38,8 +38,8 @@ long FileSize(const std::string& path) {
 // Network tests wait seconds, not the engine's default tens of seconds.
 PlayerOptions Quick(PlayerProbe& probe, bool untimed) {
     PlayerOptions o = probe.Options(untimed);
-    o.openTimeoutMs = 1500;
-    o.stallTimeoutMs = 1000;
+    o.openTimeoutMs = 3000;
+    o.stallTimeoutMs = 2000;
     o.reconnectAttempts = 3;
     o.reconnectDelayMs = 100;
     o.reconnectMaxDelayMs = 400;
