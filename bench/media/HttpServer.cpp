@@ -16,9 +16,12 @@ int main(int argc, char** argv) {
     double rate = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i];
-        if (k == "--root") folder = argv[i + 1];
-        else if (k == "--live") live = argv[i + 1];
-        else if (k == "--rate") rate = std::atof(argv[i + 1]);
+        if (k == "--root")
+            folder = argv[i + 1];
+        else if (k == "--live")
+            live = argv[i + 1];
+        else if (k == "--rate")
+            rate = std::atof(argv[i + 1]);
     }
     httplib::Server server;
     server.set_mount_point("/", folder);
@@ -35,18 +38,23 @@ int main(int argc, char** argv) {
         }
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        auto at = std::make_shared<std::size_t>(static_cast<std::size_t>(elapsed * rate) % data.size() / 188 * 188);
-        const std::size_t chunk = std::max<std::size_t>(188, static_cast<std::size_t>(rate / 25) / 188 * 188);
-        res.set_chunked_content_provider("video/mp2t", [&data, at, chunk](std::size_t, httplib::DataSink& sink) {
-            const std::size_t n = std::min(chunk, data.size() - *at);
-            if (!sink.write(data.data() + *at, n)) return false;
-            *at = (*at + n) % data.size();
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            return true;
-        });
+        auto at = std::make_shared<std::size_t>(static_cast<std::size_t>(elapsed * rate) %
+                                                data.size() / 188 * 188);
+        const std::size_t chunk =
+            std::max<std::size_t>(188, static_cast<std::size_t>(rate / 25) / 188 * 188);
+        res.set_chunked_content_provider(
+            "video/mp2t", [&data, at, chunk](std::size_t, httplib::DataSink& sink) {
+                const std::size_t n = std::min(chunk, data.size() - *at);
+                if (!sink.write(data.data() + *at, n))
+                    return false;
+                *at = (*at + n) % data.size();
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                return true;
+            });
     });
     const int port = server.bind_to_any_port("127.0.0.1");
-    if (port <= 0) return 1;
+    if (port <= 0)
+        return 1;
     std::printf("%d\n", port);
     std::fflush(stdout);
     server.listen_after_bind();

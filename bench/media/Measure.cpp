@@ -21,12 +21,15 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     rusage ru{};
-    if (pid < 0 || wait4(pid, &status, 0, &ru) < 0) return 2;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (pid < 0 || wait4(pid, &status, 0, &ru) < 0)
+        return 2;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                        static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     FILE* out = std::fopen(argv[2], "w");
-    if (out == nullptr) return 2;
+    if (out == nullptr)
+        return 2;
     std::fprintf(out, "%.3f %.3f %ld %d\n", wall, cpu, ru.ru_maxrss,
                  WIFEXITED(status) ? WEXITSTATUS(status) : 128);
     std::fclose(out);

@@ -27,15 +27,20 @@ int PeriodFrames(int sampleRate) {
 
 SDL_AudioFormat SdlFormat(int bits) {
     switch (bits) {
-        case 8: return AUDIO_U8;
-        case 32: return AUDIO_S32SYS;
-        default: return AUDIO_S16SYS;
+        case 8:
+            return AUDIO_U8;
+        case 32:
+            return AUDIO_S32SYS;
+        default:
+            return AUDIO_S16SYS;
     }
 }
 
 }  // namespace
 
-SoundDevice::~SoundDevice() { Close(); }
+SoundDevice::~SoundDevice() {
+    Close();
+}
 
 bool SoundDevice::Open(const PcmFormat& format, DoneCallback done, void* ctx) {
     Close();
@@ -84,10 +89,13 @@ bool SoundDevice::Open(const PcmFormat& format, DoneCallback done, void* ctx) {
 }
 
 bool SoundDevice::Queue(SoundBlock* block) {
-    if (block == nullptr || block->data == nullptr || block->length == 0) return false;
+    if (block == nullptr || block->data == nullptr || block->length == 0)
+        return false;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (device_ == 0) return false;
-    if (block->length % static_cast<std::uint32_t>(format_.BlockAlign()) != 0) return false;
+    if (device_ == 0)
+        return false;
+    if (block->length % static_cast<std::uint32_t>(format_.BlockAlign()) != 0)
+        return false;
     queue_.push_back(block);
     queuedBytes_ += block->length;
     return true;
@@ -102,12 +110,14 @@ void SoundDevice::Reset() {
         queuedBytes_ = 0;
     }
     for (SoundBlock* b : returned) {
-        if (done_ != nullptr) done_(b, ctx_);
+        if (done_ != nullptr)
+            done_(b, ctx_);
     }
 }
 
 void SoundDevice::Close() {
-    if (device_ == 0) return;
+    if (device_ == 0)
+        return;
     // Stops the backend thread; no Feed runs after this returns.
     SDL_CloseAudioDevice(device_);
     {
@@ -136,7 +146,8 @@ std::size_t SoundDevice::QueuedBytes() const {
 
 int SoundDevice::DelayMs() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (device_ == 0 || format_.BytesPerSecond() <= 0) return 0;
+    if (device_ == 0 || format_.BytesPerSecond() <= 0)
+        return 0;
     const double queued = static_cast<double>(queuedBytes_) / format_.BytesPerSecond();
     const double backend = static_cast<double>(backendFrames_) / format_.sampleRate;
     return static_cast<int>((queued + backend) * 1000.0 + 0.5);
@@ -150,7 +161,8 @@ void SoundDevice::Feed(void* self, std::uint8_t* stream, int len) {
         dev->FeedLocked(stream, len, &finished);
     }
     for (SoundBlock* b : finished) {
-        if (dev->done_ != nullptr) dev->done_(b, dev->ctx_);
+        if (dev->done_ != nullptr)
+            dev->done_(b, dev->ctx_);
     }
 }
 

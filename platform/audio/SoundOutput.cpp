@@ -6,7 +6,9 @@
 
 namespace zavo {
 
-SoundOutput::~SoundOutput() { Release(0); }
+SoundOutput::~SoundOutput() {
+    Release(0);
+}
 
 bool SoundOutput::Open(const PcmFormat& format, int blockCount, int blockBytes) {
     Release(0);
@@ -46,7 +48,8 @@ void SoundOutput::OnDone(SoundBlock*, void* ctx) {
 }
 
 bool SoundOutput::Write(const std::uint8_t* data, std::size_t bytes) {
-    if (!device_.IsOpen() || blocks_.empty()) return false;
+    if (!device_.IsOpen() || blocks_.empty())
+        return false;
     while (bytes > 0) {
         Block& b = blocks_[static_cast<std::size_t>(current_)];
         const std::size_t room = b.bytes.size() - b.fill;
@@ -56,11 +59,13 @@ bool SoundOutput::Write(const std::uint8_t* data, std::size_t bytes) {
         data += n;
         bytes -= n;
         pending_.store(b.fill, std::memory_order_relaxed);
-        if (b.fill < b.bytes.size()) break;
+        if (b.fill < b.bytes.size())
+            break;
         b.header.length = static_cast<std::uint32_t>(b.bytes.size());
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            if (aborted_) return false;
+            if (aborted_)
+                return false;
             --free_;
         }
         if (!device_.Queue(&b.header)) {
@@ -71,7 +76,8 @@ bool SoundOutput::Write(const std::uint8_t* data, std::size_t bytes) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             freed_.wait(lock, [&] { return free_ > 0 || aborted_; });
-            if (aborted_) return false;
+            if (aborted_)
+                return false;
         }
         current_ = (current_ + 1) % static_cast<int>(blocks_.size());
         blocks_[static_cast<std::size_t>(current_)].fill = 0;
@@ -110,7 +116,8 @@ int SoundOutput::FreeBlocks() const {
 
 int SoundOutput::DelayMs() const {
     const int bps = format_.BytesPerSecond();
-    if (bps <= 0 || !device_.IsOpen()) return 0;
+    if (bps <= 0 || !device_.IsOpen())
+        return 0;
     const std::size_t fill = pending_.load(std::memory_order_relaxed);
     return device_.DelayMs() + static_cast<int>(fill * 1000 / static_cast<std::size_t>(bps));
 }

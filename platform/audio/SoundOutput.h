@@ -28,8 +28,7 @@ public:
 
     // Allocates the blocks and opens the default output. False when there is
     // no sound device or it refuses the format (LastError says why).
-    bool Open(const PcmFormat& format, int blockCount = kBlockCount,
-              int blockBytes = kBlockBytes);
+    bool Open(const PcmFormat& format, int blockCount = kBlockCount, int blockBytes = kBlockBytes);
     // Copies data into the blocks; a block that fills is queued on the device,
     // and while every block is queued the call waits for one to complete.
     // Data shorter than a block stays until later data fills it. False when

@@ -25,7 +25,8 @@ void AudioPipeline::Start(std::shared_ptr<void> keepAlive) {
 }
 
 void AudioPipeline::Join() {
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable())
+        return;
     if (thread_.get_id() == std::this_thread::get_id()) {
         thread_.detach();
     } else {
@@ -42,7 +43,8 @@ bool AudioPipeline::ConfigureResampler(const AVFrame* f) {
         return true;
     }
     swr_free(&swr_);
-    if (channels <= 0 || f->sample_rate <= 0) return false;
+    if (channels <= 0 || f->sample_rate <= 0)
+        return false;
     outChannels_ = OutputChannels(channels);
     AVChannelLayout out{};
     av_channel_layout_default(&out, outChannels_);
@@ -52,9 +54,9 @@ bool AudioPipeline::ConfigureResampler(const AVFrame* f) {
     } else {
         av_channel_layout_copy(&in, &f->ch_layout);
     }
-    const int rc = swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, f->sample_rate, &in,
-                                       static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
-                                       nullptr);
+    const int rc =
+        swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, f->sample_rate, &in,
+                            static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&out);
     if (rc < 0 || swr_init(swr_) < 0) {
@@ -80,23 +82,29 @@ void AudioPipeline::WaitForRefill(int serial) {
 }
 
 bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
-    if (!ConfigureResampler(f)) return true;  // undecodable layout: skip the frame
+    if (!ConfigureResampler(f))
+        return true;  // undecodable layout: skip the frame
     const int outSamples = swr_get_out_samples(swr_, f->nb_samples);
     const std::size_t need = static_cast<std::size_t>(outSamples) * outChannels_ * 2;
-    if (pcm_.size() < need) pcm_.resize(need);
+    if (pcm_.size() < need)
+        pcm_.resize(need);
     std::uint8_t* out[1] = {pcm_.data()};
     const int got = swr_convert(swr_, out, outSamples,
                                 const_cast<const std::uint8_t**>(f->extended_data), f->nb_samples);
-    if (got <= 0) return true;
+    if (got <= 0)
+        return true;
     const int bytes = got * outChannels_ * 2;
     const std::int64_t endUs = us + std::int64_t{got} * 1000000 / f->sample_rate;
     while (core_.Paused() && !core_.aborted) {
-        if (serial != core_.Serial()) return true;
+        if (serial != core_.Serial())
+            return true;
         core_.WaitWhilePaused(serial, std::chrono::milliseconds(50));
         paceStartUs_ = -1;  // the pause does not count as sound delivered
     }
-    if (core_.aborted) return false;
-    if (!core_.BeginDelivery(SessionCore::Output::kAudio, serial)) return true;
+    if (core_.aborted)
+        return false;
+    if (!core_.BeginDelivery(SessionCore::Output::kAudio, serial))
+        return true;
     if (core_.callbacks.audio != nullptr) {
         core_.callbacks.audio(pcm_.data(), bytes, core_.callbacks.audioCtx);
     }
@@ -113,7 +121,8 @@ bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
         core_.ClockSet(serial, endUs - std::int64_t{delayMs} * 1000, SteadyNowUs(), endUs);
     }
     core_.MarkDelivered();
-    if (!core_.options.untimed) return Pace(endUs - us, serial);
+    if (!core_.options.untimed)
+        return Pace(endUs - us, serial);
     return true;
 }
 
@@ -126,7 +135,8 @@ bool AudioPipeline::Pace(std::int64_t blockUs, int serial) {
     }
     pacedUs_ += blockUs;
     const std::int64_t lead = paceStartUs_ + pacedUs_ - now;
-    if (lead <= sync::kMaxSoundLeadUs) return true;
+    if (lead <= sync::kMaxSoundLeadUs)
+        return true;
     std::int64_t wait = lead - sync::kMaxSoundLeadUs;
     while (wait > 0 && !core_.aborted && serial == core_.Serial() && !core_.Paused()) {
         const std::int64_t slice = std::min<std::int64_t>(wait, 20'000);
@@ -151,21 +161,25 @@ void AudioPipeline::Loop() {
             core_.audioEndedSerial.load() != serial) {
             WaitForRefill(serial);
         }
-        if (!core_.audioPackets.Get(&e)) break;
+        if (!core_.audioPackets.Get(&e))
+            break;
         AVPacket* pkt = e.packet;
         if (e.serial != core_.Serial() || !dec.Follow(e)) {
-            if (pkt == nullptr && e.serial == core_.Serial()) core_.audioEndedSerial = e.serial;
+            if (pkt == nullptr && e.serial == core_.Serial())
+                core_.audioEndedSerial = e.serial;
             av_packet_free(&pkt);
             continue;
         }
         AVCodecContext* ctx = dec.Context();
         int rc = avcodec_send_packet(ctx, pkt);
         av_packet_free(&pkt);
-        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) continue;
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF)
+            continue;
         bool alive = true;
         while (alive && !core_.aborted) {
             rc = avcodec_receive_frame(ctx, frame);
-            if (rc < 0) break;
+            if (rc < 0)
+                break;
             const std::int64_t us = dec.FrameUs(frame);
             const std::int64_t at = us == INT64_MIN ? core_.lastAudioUs.load() : us;
             const std::int64_t endUs =

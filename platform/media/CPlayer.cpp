@@ -17,7 +17,9 @@ CPlayer::CPlayer() {
     });
 }
 
-CPlayer::~CPlayer() { Stop(); }
+CPlayer::~CPlayer() {
+    Stop();
+}
 
 std::shared_ptr<zavo::MediaSession> CPlayer::Current() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -49,14 +51,15 @@ int CPlayer::StartSession(const char* url, bool cacheHttp, VideoCallback video, 
         session_ = s;
     }
     // The previous start ends before this one delivers anything.
-    if (old) old->Stop();
+    if (old)
+        old->Stop();
     s->Start();
     return 1;
 }
 
 int CPlayer::Start(const char* url, VideoCallback video, void* videoCtx, AudioCallback audio,
-                   void* audioCtx, FormatCallback format, void* formatCtx,
-                   PictureCallback picture, void* pictureCtx) {
+                   void* audioCtx, FormatCallback format, void* formatCtx, PictureCallback picture,
+                   void* pictureCtx) {
     return StartSession(url, false, video, videoCtx, audio, audioCtx, format, formatCtx, picture,
                         pictureCtx);
 }
@@ -73,22 +76,26 @@ int CPlayer::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         s.swap(session_);
-        if (s) idleState_ = kPlayerStopped;
+        if (s)
+            idleState_ = kPlayerStopped;
     }
-    if (s) s->Stop();
+    if (s)
+        s->Stop();
     return 1;
 }
 
 int CPlayer::Pause(int pause) {
     auto s = Current();
-    if (!s) return 0;
+    if (!s)
+        return 0;
     s->Pause(pause != 0);
     return 1;
 }
 
 int CPlayer::SeekTime(int ms) {
     auto s = Current();
-    if (!s) return 0;
+    if (!s)
+        return 0;
     s->Seek(ms);
     return 1;
 }
@@ -120,9 +127,12 @@ int CPlayer::GetCacheTime() {
 int CPlayer::GetCacheInfo(float* speed, int* loaded, int* total) {
     auto s = Current();
     if (!s) {
-        if (speed != nullptr) *speed = -1.0f;
-        if (loaded != nullptr) *loaded = 0;
-        if (total != nullptr) *total = 0;
+        if (speed != nullptr)
+            *speed = -1.0f;
+        if (loaded != nullptr)
+            *loaded = 0;
+        if (total != nullptr)
+            *total = 0;
         return 0;
     }
     s->CacheInfo(speed, loaded, total);
@@ -130,7 +140,8 @@ int CPlayer::GetCacheInfo(float* speed, int* loaded, int* total) {
 }
 
 int CPlayer::GetAudioInfo(AudioInfo* info) {
-    if (info == nullptr) return 0;
+    if (info == nullptr)
+        return 0;
     auto s = Current();
     *info = s ? s->GetAudioInfo() : AudioInfo{};
     return info->sampleRate > 0 ? 1 : 0;
@@ -145,7 +156,8 @@ int CPlayer::SetColor(int brightness, int contrast, int saturation) {
         saturation_ = saturation;
         s = session_;
     }
-    if (s) s->SetColor(brightness, contrast, saturation);
+    if (s)
+        s->SetColor(brightness, contrast, saturation);
     return 1;
 }
 
@@ -155,7 +167,8 @@ void CPlayer::SetOptions(const zavo::PlayerOptions& options) {
 }
 
 void CPlayer::GetStats(zavo::PlaybackStats* stats) {
-    if (stats == nullptr) return;
+    if (stats == nullptr)
+        return;
     auto s = Current();
     *stats = s ? s->Stats() : zavo::PlaybackStats{};
 }

@@ -18,8 +18,8 @@ class CPlayer {
 public:
     // One whole picture: planes[0] with strides[0] bytes per row, in the
     // layout the format callback chose.
-    typedef void (*VideoCallback)(const std::uint8_t** planes, int width, int height,
-                                  int* strides, void* ctx);
+    typedef void (*VideoCallback)(const std::uint8_t** planes, int width, int height, int* strides,
+                                  void* ctx);
     // Interleaved PCM as GetAudioInfo says. May block: its blocking paces the
     // engine (the sound device's back-pressure).
     typedef void (*AudioCallback)(const std::uint8_t* pcm, int bytes, void* ctx);

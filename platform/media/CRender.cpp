@@ -1,9 +1,9 @@
 #include "CRender.h"
 
 #include <QCoreApplication>
-#include <cstring>
 #include <QMetaObject>
 #include <QThread>
+#include <cstring>
 
 #include "VideoSurface.h"
 
@@ -22,7 +22,8 @@ namespace {
 template <class F>
 void OnUi(F f) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr) return;
+    if (app == nullptr)
+        return;
     if (QThread::currentThread() == app->thread()) {
         f();
     } else {
@@ -39,7 +40,8 @@ CRender::CRender(QWidget* host) : frame_(std::make_shared<zavo::RenderFrame>()) 
     }
     QPointer<QWidget> guard(host);
     OnUi([guard, frame = frame_] {
-        if (frame->rendererGone) return;
+        if (frame->rendererGone)
+            return;
         if (!guard) {
             frame->hostGone = true;
             return;
@@ -51,7 +53,8 @@ CRender::CRender(QWidget* host) : frame_(std::make_shared<zavo::RenderFrame>()) 
 CRender::CRender(zavo::WindowHandle window) : frame_(std::make_shared<zavo::RenderFrame>()) {
 #ifdef ZAVO_RENDER_WITH_WINDOWS
     OnUi([window, frame = frame_] {
-        if (frame->rendererGone) return;
+        if (frame->rendererGone)
+            return;
         QWidget* host = zavo::WindowFromHandle(window);
         if (host == nullptr) {
             frame->hostGone = true;
@@ -68,18 +71,23 @@ CRender::CRender(zavo::WindowHandle window) : frame_(std::make_shared<zavo::Rend
 CRender::~CRender() {
     OnUi([frame = frame_] {
         frame->rendererGone = true;
-        if (frame->surface) frame->surface->deleteLater();
+        if (frame->surface)
+            frame->surface->deleteLater();
     });
     sws_freeContext(sws_);
 }
 
-QWidget* CRender::Surface() const { return frame_->surface.data(); }
+QWidget* CRender::Surface() const {
+    return frame_->surface.data();
+}
 
 void CRender::RequestRepaint() {
-    if (frame_->repaintPending.exchange(true)) return;
+    if (frame_->repaintPending.exchange(true))
+        return;
     OnUi([frame = frame_] {
         frame->repaintPending = false;
-        if (frame->surface) frame->surface->update();
+        if (frame->surface)
+            frame->surface->update();
     });
 }
 
@@ -95,7 +103,8 @@ int CRender::Render(const std::uint8_t* data, int width, int height, int stride)
         ratio = frame_->ratio;
     }
     QImage source(width, height, QImage::Format_RGB888);
-    if (source.isNull()) return 0;
+    if (source.isNull())
+        return 0;
     for (int y = 0; y < height; ++y) {
         std::memcpy(source.scanLine(y), data + static_cast<std::ptrdiff_t>(y) * stride,
                     static_cast<size_t>(width) * 3);
@@ -105,11 +114,13 @@ int CRender::Render(const std::uint8_t* data, int width, int height, int stride)
     QImage scaled;
     if (!target.isEmpty()) {
         scaled = QImage(target.size(), QImage::Format_RGB32);
-        if (scaled.isNull()) return 0;
+        if (scaled.isNull())
+            return 0;
         sws_ = sws_getCachedContext(sws_, width, height, AV_PIX_FMT_RGB24, target.width(),
                                     target.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
                                     nullptr, nullptr);
-        if (sws_ == nullptr) return 0;
+        if (sws_ == nullptr)
+            return 0;
         const std::uint8_t* src[1] = {data};
         const int srcStride[1] = {stride};
         std::uint8_t* dst[1] = {scaled.bits()};
@@ -127,17 +138,20 @@ int CRender::Render(const std::uint8_t* data, int width, int height, int stride)
 }
 
 int CRender::Render() {
-    if (frame_->hostGone) return 0;
+    if (frame_->hostGone)
+        return 0;
     {
         std::lock_guard<std::mutex> lock(frame_->mutex);
-        if (frame_->source.isNull()) return 0;
+        if (frame_->source.isNull())
+            return 0;
     }
     RequestRepaint();
     return 1;
 }
 
 int CRender::ClearBk() {
-    if (frame_->hostGone) return 0;
+    if (frame_->hostGone)
+        return 0;
     {
         std::lock_guard<std::mutex> lock(frame_->mutex);
         frame_->source = QImage();

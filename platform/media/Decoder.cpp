@@ -14,14 +14,18 @@ constexpr unsigned kUntimedThreads = 16;
 
 Decoder::Decoder(SessionCore& core, SessionCore::Output kind) : core_(core), kind_(kind) {}
 
-Decoder::~Decoder() { avcodec_free_context(&ctx_); }
+Decoder::~Decoder() {
+    avcodec_free_context(&ctx_);
+}
 
 bool Decoder::Reopen() {
     avcodec_free_context(&ctx_);
     params_ = kind_ == SessionCore::Output::kVideo ? core_.VideoParams() : core_.AudioParams();
-    if (!params_ || params_->par == nullptr) return false;
+    if (!params_ || params_->par == nullptr)
+        return false;
     const AVCodec* codec = avcodec_find_decoder(params_->par->codec_id);
-    if (codec == nullptr) return false;
+    if (codec == nullptr)
+        return false;
     ctx_ = avcodec_alloc_context3(codec);
     if (ctx_ == nullptr || avcodec_parameters_to_context(ctx_, params_->par) < 0) {
         avcodec_free_context(&ctx_);
@@ -37,7 +41,8 @@ bool Decoder::Reopen() {
             // threads cost memory (a picture each) and latency for nothing.
             // Untimed runs want every core.
             const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-            threads = static_cast<int>(std::min(cores, core_.options.untimed ? kUntimedThreads : kPlaybackThreads));
+            threads = static_cast<int>(
+                std::min(cores, core_.options.untimed ? kUntimedThreads : kPlaybackThreads));
         }
         ctx_->thread_count = threads;
         ctx_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
@@ -55,7 +60,8 @@ bool Decoder::Follow(const PacketQueue::Entry& e) {
         serial_ = e.serial;
         return Reopen();
     }
-    if (ctx_ == nullptr) return false;
+    if (ctx_ == nullptr)
+        return false;
     if (e.serial != serial_) {
         avcodec_flush_buffers(ctx_);
         serial_ = e.serial;
@@ -65,8 +71,10 @@ bool Decoder::Follow(const PacketQueue::Entry& e) {
 
 std::int64_t Decoder::FrameUs(const AVFrame* f) const {
     std::int64_t ts = f->best_effort_timestamp;
-    if (ts == AV_NOPTS_VALUE) ts = f->pts;
-    if (ts == AV_NOPTS_VALUE || !params_) return INT64_MIN;
+    if (ts == AV_NOPTS_VALUE)
+        ts = f->pts;
+    if (ts == AV_NOPTS_VALUE || !params_)
+        return INT64_MIN;
     return av_rescale_q(ts, params_->timeBase, AVRational{1, 1000000}) - params_->startUs;
 }
 

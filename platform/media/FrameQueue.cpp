@@ -4,7 +4,9 @@ namespace zavo {
 
 FrameQueue::FrameQueue(int capacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
-FrameQueue::~FrameQueue() { Flush(); }
+FrameQueue::~FrameQueue() {
+    Flush();
+}
 
 bool FrameQueue::Push(const Entry& entry) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -21,15 +23,18 @@ bool FrameQueue::Push(const Entry& entry) {
 
 bool FrameQueue::Peek(Entry* entry, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!cv_.wait_for(lock, timeout, [&] { return aborted_ || !entries_.empty(); })) return false;
-    if (aborted_) return false;
+    if (!cv_.wait_for(lock, timeout, [&] { return aborted_ || !entries_.empty(); }))
+        return false;
+    if (aborted_)
+        return false;
     *entry = entries_.front();
     return true;
 }
 
 void FrameQueue::Pop() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (entries_.empty()) return;
+    if (entries_.empty())
+        return;
     av_frame_free(&entries_.front().frame);
     entries_.pop_front();
     cv_.notify_all();

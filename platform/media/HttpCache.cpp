@@ -34,11 +34,13 @@ constexpr std::int64_t kSpeedMinSpanUs = 200'000;
 
 int TempFile() {
     const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir != nullptr && *dir != 0 ? dir : "/tmp") + "/zavo-cache-XXXXXX";
+    std::string path =
+        std::string(dir != nullptr && *dir != 0 ? dir : "/tmp") + "/zavo-cache-XXXXXX";
     std::vector<char> buf(path.begin(), path.end());
     buf.push_back(0);
     const int fd = ::mkstemp(buf.data());
-    if (fd >= 0) ::unlink(buf.data());  // gone with the descriptor
+    if (fd >= 0)
+        ::unlink(buf.data());  // gone with the descriptor
     return fd;
 }
 
@@ -48,14 +50,17 @@ HttpCache::HttpCache(std::string url, Options options) : url_(std::move(url)), o
 
 HttpCache::~HttpCache() {
     Abort();
-    if (downloader_.joinable()) downloader_.join();
+    if (downloader_.joinable())
+        downloader_.join();
     avio_closep(&http_);
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 int HttpCache::Interrupt(void* opaque) {
     auto* self = static_cast<HttpCache*>(opaque);
-    if (self->aborted_.load()) return 1;
+    if (self->aborted_.load())
+        return 1;
     const std::int64_t d = self->deadline_.load();
     return d != 0 && NowUs() > d ? 1 : 0;
 }
@@ -100,8 +105,10 @@ bool HttpCache::Connect(std::int64_t offset) {
 
 bool HttpCache::Open() {
     fd_ = TempFile();
-    if (fd_ < 0) return false;
-    if (!Connect(0)) return false;
+    if (fd_ < 0)
+        return false;
+    if (!Connect(0))
+        return false;
     downloader_ = std::thread([this] { DownloadLoop(); });
     return true;
 }
@@ -114,7 +121,8 @@ void HttpCache::Abort() {
 
 std::int64_t HttpCache::CachedRunLocked(std::int64_t pos) const {
     auto it = ranges_.upper_bound(pos);
-    if (it == ranges_.begin()) return 0;
+    if (it == ranges_.begin())
+        return 0;
     --it;
     return it->second > pos ? it->second - pos : 0;
 }
@@ -147,7 +155,8 @@ void HttpCache::DownloadLoop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             for (;;) {
-                if (aborted_) return;
+                if (aborted_)
+                    return;
                 if (want_ >= 0) {
                     target = want_;
                     want_ = -1;
@@ -157,7 +166,8 @@ void HttpCache::DownloadLoop() {
                 target += CachedRunLocked(target);
                 const bool complete = totalKnown_ && target >= total_;
                 const bool farAhead = target - readPos_ > options_.aheadBytes;
-                if (!failed_ && !complete && !farAhead) break;
+                if (!failed_ && !complete && !farAhead)
+                    break;
                 cv_.wait(lock);
             }
         }
@@ -213,7 +223,8 @@ void HttpCache::DownloadLoop() {
             cv_.notify_all();
             continue;
         }
-        if (aborted_) return;
+        if (aborted_)
+            return;
         std::unique_lock<std::mutex> lock(mutex_);
         if ((n == 0 || n == AVERROR_EOF) && (!totalKnown_ || downloadPos_ >= total_)) {
             // The server ended the body: with no length given, that is the end.
@@ -240,7 +251,8 @@ void HttpCache::DownloadLoop() {
 
 void HttpCache::Backoff(std::unique_lock<std::mutex>& lock, int failures) {
     std::int64_t delay = std::max(1, options_.retryDelayMs);
-    for (int i = 1; i < failures; ++i) delay = std::min<std::int64_t>(delay * 2, options_.retryMaxDelayMs);
+    for (int i = 1; i < failures; ++i)
+        delay = std::min<std::int64_t>(delay * 2, options_.retryMaxDelayMs);
     cv_.wait_for(lock, std::chrono::milliseconds(delay), [&] { return aborted_.load(); });
 }
 
@@ -249,7 +261,8 @@ int HttpCache::Read(std::uint8_t* buf, int size) {
     std::int64_t seen = received_;
     std::int64_t progressAt = NowUs();
     for (;;) {
-        if (aborted_) return AVERROR_EXIT;
+        if (aborted_)
+            return AVERROR_EXIT;
         const std::int64_t pos = readPos_;
         const std::int64_t run = CachedRunLocked(pos);
         if (run > 0) {
@@ -257,13 +270,16 @@ int HttpCache::Read(std::uint8_t* buf, int size) {
             lock.unlock();
             const ssize_t got = ::pread(fd_, buf, static_cast<size_t>(n), pos);
             lock.lock();
-            if (got <= 0) return AVERROR(EIO);
+            if (got <= 0)
+                return AVERROR(EIO);
             readPos_ = pos + got;
             cv_.notify_all();
             return static_cast<int>(got);
         }
-        if (totalKnown_ && pos >= total_) return AVERROR_EOF;
-        if (failed_) return AVERROR(EIO);
+        if (totalKnown_ && pos >= total_)
+            return AVERROR_EOF;
+        if (failed_)
+            return AVERROR(EIO);
         if ((pos < downloadPos_ || pos > downloadPos_ + kJumpGapBytes) && want_ != pos) {
             want_ = pos;
             cv_.notify_all();
@@ -283,18 +299,26 @@ int HttpCache::Read(std::uint8_t* buf, int size) {
 
 std::int64_t HttpCache::Seek(std::int64_t offset, int whence) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (whence & AVSEEK_SIZE) return totalKnown_ ? total_ : AVERROR(ENOSYS);
+    if (whence & AVSEEK_SIZE)
+        return totalKnown_ ? total_ : AVERROR(ENOSYS);
     std::int64_t target = 0;
     switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET: target = offset; break;
-        case SEEK_CUR: target = readPos_ + offset; break;
+        case SEEK_SET:
+            target = offset;
+            break;
+        case SEEK_CUR:
+            target = readPos_ + offset;
+            break;
         case SEEK_END:
-            if (!totalKnown_) return AVERROR(ENOSYS);
+            if (!totalKnown_)
+                return AVERROR(ENOSYS);
             target = total_ + offset;
             break;
-        default: return AVERROR(EINVAL);
+        default:
+            return AVERROR(EINVAL);
     }
-    if (target < 0) return AVERROR(EINVAL);
+    if (target < 0)
+        return AVERROR(EINVAL);
     readPos_ = target;
     cv_.notify_all();
     return target;

@@ -32,9 +32,9 @@ public:
         std::int64_t aheadBytes = 64 * 1024 * 1024;
     };
     struct Figures {
-        double speedKBps = -1;     // negative until measured
-        std::int64_t loaded = 0;   // bytes held
-        std::int64_t total = 0;    // bytes of the file, 0 when unknown
+        double speedKBps = -1;           // negative until measured
+        std::int64_t loaded = 0;         // bytes held
+        std::int64_t total = 0;          // bytes of the file, 0 when unknown
         std::int64_t contiguousEnd = 0;  // end of the cached run at the read position
     };
 
@@ -86,13 +86,13 @@ private:
     std::condition_variable cv_;
     std::map<std::int64_t, std::int64_t> ranges_;  // start -> end, disjoint
     std::int64_t loaded_ = 0;
-    std::int64_t total_ = 0;       // 0 when unknown
+    std::int64_t total_ = 0;  // 0 when unknown
     bool totalKnown_ = false;
-    std::int64_t readPos_ = 0;     // the demuxer's position
-    std::int64_t downloadPos_ = 0; // where the transfer is
-    std::int64_t want_ = -1;       // a position the demuxer needs, -1 none
+    std::int64_t readPos_ = 0;      // the demuxer's position
+    std::int64_t downloadPos_ = 0;  // where the transfer is
+    std::int64_t want_ = -1;        // a position the demuxer needs, -1 none
     bool failed_ = false;
-    bool eof_ = false;             // the transfer reached the end of the file
+    bool eof_ = false;  // the transfer reached the end of the file
     std::deque<std::pair<std::int64_t, std::int64_t>> samples_;  // (µs, bytes so far)
     std::int64_t received_ = 0;
     double speed_ = -1;

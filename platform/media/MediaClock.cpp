@@ -19,14 +19,17 @@ void MediaClock::Reset() {
 }
 
 std::int64_t MediaClock::Get(std::int64_t now) const {
-    if (!set_) return 0;
-    if (paused_) return pts_;
+    if (!set_)
+        return 0;
+    if (paused_)
+        return pts_;
     const std::int64_t t = pts_ + std::max<std::int64_t>(0, now - at_);
     return std::min(t, limit_);
 }
 
 void MediaClock::SetPaused(bool paused, std::int64_t now) {
-    if (paused == paused_) return;
+    if (paused == paused_)
+        return;
     if (paused) {
         // Freeze at the current time; resuming continues from there.
         pts_ = Get(now);

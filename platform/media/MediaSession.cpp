@@ -49,7 +49,8 @@ void MediaSession::Stop() {
     core_.Abort();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (cache_) cache_->Abort();
+        if (cache_)
+            cache_->Abort();
         readerCv_.notify_all();
     }
     if (reader_.joinable()) {
@@ -69,7 +70,8 @@ bool MediaSession::IsNetwork() const {
 
 int MediaSession::Interrupt(void* opaque) {
     auto* self = static_cast<MediaSession*>(opaque);
-    if (self->core_.aborted) return 1;
+    if (self->core_.aborted)
+        return 1;
     const std::int64_t d = self->deadline_.load();
     return d != 0 && SteadyNowUs() > d ? 1 : 0;
 }
@@ -101,7 +103,8 @@ bool MediaSession::OpenInput(bool first) {
         HttpCache* c = cache.get();
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (core_.aborted) return false;
+            if (core_.aborted)
+                return false;
             cache_ = std::move(cache);
         }
         if (!c->Open()) {
@@ -117,7 +120,8 @@ bool MediaSession::OpenInput(bool first) {
         }
     }
     ic_ = avformat_alloc_context();
-    if (ic_ == nullptr) return false;
+    if (ic_ == nullptr)
+        return false;
     ic_->interrupt_callback = AVIOInterruptCB{&MediaSession::Interrupt, this};
     AVDictionary* opts = nullptr;
     if (net) {
@@ -125,7 +129,8 @@ bool MediaSession::OpenInput(bool first) {
         ic_->max_analyze_duration = sync::kNetworkProbeUs;
     }
     if (net && !usingCache_) {
-        av_dict_set(&opts, "rw_timeout", std::to_string(std::int64_t{o.stallTimeoutMs} * 1000).c_str(), 0);
+        av_dict_set(&opts, "rw_timeout",
+                    std::to_string(std::int64_t{o.stallTimeoutMs} * 1000).c_str(), 0);
         av_dict_set(&opts, "reconnect", "0", 0);
     }
     if (usingCache_) {
@@ -144,7 +149,8 @@ bool MediaSession::OpenInput(bool first) {
     deadline_ = net ? SteadyNowUs() + std::int64_t{o.openTimeoutMs} * 1000 : 0;
     int rc = avformat_open_input(&ic_, url_.c_str(), nullptr, &opts);
     av_dict_free(&opts);
-    if (rc >= 0) rc = avformat_find_stream_info(ic_, nullptr);
+    if (rc >= 0)
+        rc = avformat_find_stream_info(ic_, nullptr);
     deadline_ = 0;
     if (rc < 0) {
         lastOpenError_ = rc;
@@ -172,22 +178,27 @@ bool MediaSession::SetUpStreams(bool first) {
         // Pictures nobody wants are still decoded when they are all there is,
         // so that the stream has a clock and an end.
         core_.hasVideo = v >= 0 && (deliverVideo_ || !audio || decodeOnly);
-        if (decodeOnly) deliverVideo_ = false;
+        if (decodeOnly)
+            deliverVideo_ = false;
         core_.hasAudio = audio;
-        if (!core_.hasVideo && !core_.hasAudio) return false;
+        if (!core_.hasVideo && !core_.hasAudio)
+            return false;
         const std::int64_t d = ic_->duration;
         live_ = d == AV_NOPTS_VALUE || d <= 0;
         durationUs_ = live_ ? 0 : d;
     }
     videoIndex_ = core_.hasVideo ? v : -1;
     audioIndex_ = core_.hasAudio ? a : -1;
-    if (videoIndex_ < 0 && audioIndex_ < 0) return false;
+    if (videoIndex_ < 0 && audioIndex_ < 0)
+        return false;
     const std::int64_t start = ic_->start_time != AV_NOPTS_VALUE ? ic_->start_time : 0;
     auto params = [&](int index, PacketQueue& q) -> std::shared_ptr<const StreamParams> {
-        if (index < 0) return nullptr;
+        if (index < 0)
+            return nullptr;
         auto sp = std::make_shared<StreamParams>();
         AVStream* st = ic_->streams[index];
-        if (sp->par == nullptr || avcodec_parameters_copy(sp->par, st->codecpar) < 0) return nullptr;
+        if (sp->par == nullptr || avcodec_parameters_copy(sp->par, st->codecpar) < 0)
+            return nullptr;
         sp->timeBase = st->time_base;
         sp->startUs = start;
         q.SetTimeBase(st->time_base.num, st->time_base.den);
@@ -213,11 +224,13 @@ bool MediaSession::QueuesFull() const {
     const PacketQueue& a = core_.audioPackets;
     const bool useV = videoIndex_ >= 0, useA = audioIndex_ >= 0;
     auto enough = [](const PacketQueue& q) {
-        if (q.HasEnd() || q.Count() >= kQueueMaxPackets) return true;
+        if (q.HasEnd() || q.Count() >= kQueueMaxPackets)
+            return true;
         return q.DurationUs() >= sync::kQueueFullUs && q.Count() >= sync::kQueueFullPackets;
     };
     const bool anyEmpty = (useV && v.Count() == 0) || (useA && a.Count() == 0);
-    if (v.Bytes() + a.Bytes() > sync::kQueueMaxBytes && !anyEmpty) return true;
+    if (v.Bytes() + a.Bytes() > sync::kQueueMaxBytes && !anyEmpty)
+        return true;
     return (!useV || enough(v)) && (!useA || enough(a));
 }
 
@@ -227,14 +240,16 @@ void MediaSession::WaitReader(std::chrono::milliseconds timeout) {
 }
 
 void MediaSession::SampleSpeed() {
-    if (usingCache_ || !IsNetwork() || ic_ == nullptr || ic_->pb == nullptr) return;
+    if (usingCache_ || !IsNetwork() || ic_ == nullptr || ic_->pb == nullptr)
+        return;
     const std::int64_t now = SteadyNowUs();
     if (speedAt_ == 0) {
         speedAt_ = now;
         speedBytes_ = ic_->pb->bytes_read;
         return;
     }
-    if (now - speedAt_ < kSpeedPeriodUs) return;
+    if (now - speedAt_ < kSpeedPeriodUs)
+        return;
     const std::int64_t bytes = ic_->pb->bytes_read;
     speedKBps_ = static_cast<float>(static_cast<double>(bytes - speedBytes_) / 1024.0 /
                                     (static_cast<double>(now - speedAt_) / 1e6));
@@ -248,7 +263,8 @@ void MediaSession::HandleSeek() {
     bool edge = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!seekPending_) return;
+        if (!seekPending_)
+            return;
         seekPending_ = false;
         serial = seekSerial_;
         us = seekUs_;
@@ -268,7 +284,8 @@ void MediaSession::HandleSeek() {
     const std::int64_t ts = us + start;
     deadline_ = IsNetwork() ? SteadyNowUs() + std::int64_t{core_.options.openTimeoutMs} * 1000 : 0;
     int rc = avformat_seek_file(ic_, -1, INT64_MIN, ts, ts, 0);
-    if (rc < 0) rc = av_seek_frame(ic_, -1, ts, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0)
+        rc = av_seek_frame(ic_, -1, ts, AVSEEK_FLAG_BACKWARD);
     deadline_ = 0;
     core_.SetSeekTarget(serial, us);
 }
@@ -288,7 +305,8 @@ bool MediaSession::Reconnect() {
                                [&] { return core_.aborted.load(); });
         }
         delay = std::min(delay * 2, o.reconnectMaxDelayMs);
-        if (core_.aborted) break;
+        if (core_.aborted)
+            break;
         if (OpenInput(false) && SetUpStreams(false)) {
             readSerial_ = core_.BumpSerial();
             core_.ClockReset();
@@ -308,14 +326,16 @@ bool MediaSession::Reconnect() {
             return false;
         }
     }
-    if (!core_.aborted) core_.failed = true;
+    if (!core_.aborted)
+        core_.failed = true;
     core_.reconnecting = false;
     return false;
 }
 
 void MediaSession::ReadLoop() {
     if (!OpenInput(true) || !SetUpStreams(true)) {
-        if (!core_.aborted) core_.failed = true;
+        if (!core_.aborted)
+            core_.failed = true;
         CloseInput();
         return;
     }
@@ -328,8 +348,10 @@ void MediaSession::ReadLoop() {
         CloseInput();
         return;
     }
-    if (core_.hasVideo) video_.Start(deliverVideo_, shared_from_this());
-    if (core_.hasAudio) audio_.Start(shared_from_this());
+    if (core_.hasVideo)
+        video_.Start(deliverVideo_, shared_from_this());
+    if (core_.hasAudio)
+        audio_.Start(shared_from_this());
     pipelinesStarted_ = true;
     const bool net = IsNetwork();
     while (!core_.aborted) {
@@ -342,21 +364,24 @@ void MediaSession::ReadLoop() {
             continue;
         }
         AVPacket* pkt = av_packet_alloc();
-        if (pkt == nullptr) break;
+        if (pkt == nullptr)
+            break;
         deadline_ = net ? SteadyNowUs() + std::int64_t{core_.options.stallTimeoutMs} * 1000 : 0;
         const int rc = av_read_frame(ic_, pkt);
         deadline_ = 0;
         SampleSpeed();
         if (rc < 0) {
             av_packet_free(&pkt);
-            if (core_.aborted) break;
+            if (core_.aborted)
+                break;
             DebugLog("read ended: %d (live %d)", rc, live_ ? 1 : 0);
             if (live_) {
-                if (!Reconnect()) break;
+                if (!Reconnect())
+                    break;
                 continue;
             }
-            const bool ioError = ic_->pb != nullptr && ic_->pb->error < 0 &&
-                                 ic_->pb->error != AVERROR_EOF;
+            const bool ioError =
+                ic_->pb != nullptr && ic_->pb->error < 0 && ic_->pb->error != AVERROR_EOF;
             const bool cacheFailed = usingCache_ && cache_ && cache_->Failed();
             if (net && (cacheFailed || ioError || rc != AVERROR_EOF)) {
                 // An on-demand source that broke off: a failure, not an end,
@@ -365,12 +390,15 @@ void MediaSession::ReadLoop() {
                 break;
             }
             const int gen = core_.ParamsGen();
-            if (videoIndex_ >= 0) core_.videoPackets.Put(nullptr, readSerial_, gen);
-            if (audioIndex_ >= 0) core_.audioPackets.Put(nullptr, readSerial_, gen);
+            if (videoIndex_ >= 0)
+                core_.videoPackets.Put(nullptr, readSerial_, gen);
+            if (audioIndex_ >= 0)
+                core_.audioPackets.Put(nullptr, readSerial_, gen);
             eof_ = true;
             continue;
         }
-        if (++healthyPackets_ >= sync::kReconnectHealthyPackets) reconnectsUsed_ = 0;
+        if (++healthyPackets_ >= sync::kReconnectHealthyPackets)
+            reconnectsUsed_ = 0;
         const int gen = core_.ParamsGen();
         if (pkt->stream_index == videoIndex_) {
             if (needKeyframe_ && (pkt->flags & AV_PKT_FLAG_KEY) == 0) {
@@ -381,14 +409,16 @@ void MediaSession::ReadLoop() {
             AVStream* st = ic_->streams[videoIndex_];
             if (pkt->pts != AV_NOPTS_VALUE) {
                 const std::int64_t start = ic_->start_time != AV_NOPTS_VALUE ? ic_->start_time : 0;
-                queuedEndUs_ = av_rescale_q(pkt->pts, st->time_base, AVRational{1, 1000000}) - start;
+                queuedEndUs_ =
+                    av_rescale_q(pkt->pts, st->time_base, AVRational{1, 1000000}) - start;
             }
             core_.videoPackets.Put(pkt, readSerial_, gen);
         } else if (pkt->stream_index == audioIndex_) {
             if (videoIndex_ < 0 && pkt->pts != AV_NOPTS_VALUE) {
                 AVStream* st = ic_->streams[audioIndex_];
                 const std::int64_t start = ic_->start_time != AV_NOPTS_VALUE ? ic_->start_time : 0;
-                queuedEndUs_ = av_rescale_q(pkt->pts, st->time_base, AVRational{1, 1000000}) - start;
+                queuedEndUs_ =
+                    av_rescale_q(pkt->pts, st->time_base, AVRational{1, 1000000}) - start;
             }
             core_.audioPackets.Put(pkt, readSerial_, gen);
         } else {
@@ -398,19 +428,25 @@ void MediaSession::ReadLoop() {
     CloseInput();
 }
 
-void MediaSession::Pause(bool paused) { core_.SetPaused(paused); }
+void MediaSession::Pause(bool paused) {
+    core_.SetPaused(paused);
+}
 
 void MediaSession::Seek(int ms) {
-    if (core_.failed || core_.endScreen) return;
+    if (core_.failed || core_.endScreen)
+        return;
     const bool edge = ms < 0;
     // Positions mean nothing on a live stream, the live edge nothing on a
     // file; before the source is open a position waits for it and the edge
     // is where the stream starts anyway.
-    if (edge && (!opened_ || !live_)) return;
-    if (!edge && opened_ && live_) return;
+    if (edge && (!opened_ || !live_))
+        return;
+    if (!edge && opened_ && live_)
+        return;
     std::int64_t us = edge ? 0 : std::int64_t{ms} * 1000;
     const std::int64_t d = durationUs_.load();
-    if (!edge && d > 0) us = std::min(us, d);
+    if (!edge && d > 0)
+        us = std::min(us, d);
     const int serial = core_.BumpSerial();
     core_.ClockReset();
     core_.seeking = true;
@@ -443,7 +479,8 @@ int MediaSession::CurrentMs() const {
     } else if (core_.options.untimed || !core_.ClockGet(SteadyNowUs(), &us)) {
         us = core_.hasVideo ? core_.lastVideoUs.load() : core_.lastAudioUs.load();
     }
-    if (d > 0) us = std::min(us, d);
+    if (d > 0)
+        us = std::min(us, d);
     return static_cast<int>(std::max<std::int64_t>(0, us) / 1000);
 }
 
@@ -461,8 +498,10 @@ int MediaSession::CacheMs() const {
             }
         }
     }
-    if (core_.videoPackets.HasEnd() || core_.audioPackets.HasEnd() || core_.Ended()) us = d;
-    if (d > 0) us = std::min(us, d);
+    if (core_.videoPackets.HasEnd() || core_.audioPackets.HasEnd() || core_.Ended())
+        us = d;
+    if (d > 0)
+        us = std::min(us, d);
     return std::max(CurrentMs(), static_cast<int>(std::max<std::int64_t>(0, us) / 1000));
 }
 
@@ -478,9 +517,12 @@ void MediaSession::CacheInfo(float* speed, int* loaded, int* total) const {
             t = static_cast<int>(f.total / 1024);
         }
     }
-    if (speed != nullptr) *speed = s;
-    if (loaded != nullptr) *loaded = l;
-    if (total != nullptr) *total = t;
+    if (speed != nullptr)
+        *speed = s;
+    if (loaded != nullptr)
+        *loaded = l;
+    if (total != nullptr)
+        *total = t;
 }
 
 AudioInfo MediaSession::GetAudioInfo() const {

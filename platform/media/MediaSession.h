@@ -90,7 +90,7 @@ private:
     // Deadline of the reader's current network call (steady µs; 0 none).
     std::atomic<std::int64_t> deadline_{0};
     std::atomic<bool> usingCache_{false};  // the http cache feeds the demuxer
-    std::atomic<bool> opened_{false};  // the source is open and its streams known
+    std::atomic<bool> opened_{false};      // the source is open and its streams known
     std::atomic<bool> live_{false};
     std::atomic<std::int64_t> durationUs_{0};
     std::atomic<float> speedKBps_{-1.0f};

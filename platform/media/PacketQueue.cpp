@@ -6,7 +6,9 @@ namespace zavo {
 
 PacketQueue::PacketQueue(std::function<void()> onPop) : onPop_(std::move(onPop)) {}
 
-PacketQueue::~PacketQueue() { Flush(); }
+PacketQueue::~PacketQueue() {
+    Flush();
+}
 
 void PacketQueue::SetTimeBase(int num, int den) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -26,7 +28,8 @@ bool PacketQueue::Put(AVPacket* packet, int serial, int paramsGen) {
             if (packet != nullptr) {
                 bytes_ += packet->size;
                 duration_ += std::max<std::int64_t>(0, packet->duration);
-                if (packet->pts != AV_NOPTS_VALUE) lastPts_ = std::max(lastPts_, packet->pts);
+                if (packet->pts != AV_NOPTS_VALUE)
+                    lastPts_ = std::max(lastPts_, packet->pts);
             }
             cv_.notify_all();
             return true;
@@ -40,23 +43,27 @@ bool PacketQueue::Get(Entry* entry) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         cv_.wait(lock, [&] { return aborted_ || !entries_.empty(); });
-        if (aborted_) return false;
+        if (aborted_)
+            return false;
         *entry = entries_.front();
         entries_.pop_front();
         if (entry->packet != nullptr) {
             bytes_ -= entry->packet->size;
             duration_ -= std::max<std::int64_t>(0, entry->packet->duration);
         }
-        if (entries_.empty()) lastPts_ = INT64_MIN;
+        if (entries_.empty())
+            lastPts_ = INT64_MIN;
     }
-    if (onPop_) onPop_();
+    if (onPop_)
+        onPop_();
     return true;
 }
 
 bool PacketQueue::WaitFill(std::int64_t us) {
     std::unique_lock<std::mutex> lock(mutex_);
     cv_.wait(lock, [&] {
-        if (aborted_ || ToUs(duration_) >= us) return true;
+        if (aborted_ || ToUs(duration_) >= us)
+            return true;
         return !entries_.empty() && entries_.back().packet == nullptr;
     });
     return !aborted_;
@@ -72,7 +79,8 @@ void PacketQueue::Flush() {
         lastPts_ = INT64_MIN;
     }
     for (Entry& e : old) av_packet_free(&e.packet);
-    if (onPop_) onPop_();
+    if (onPop_)
+        onPop_();
 }
 
 int PacketQueue::TrimTo(std::int64_t us) {
@@ -88,7 +96,8 @@ int PacketQueue::TrimTo(std::int64_t us) {
             ++dropped;
         }
     }
-    if (dropped > 0 && onPop_) onPop_();
+    if (dropped > 0 && onPop_)
+        onPop_();
     return dropped;
 }
 

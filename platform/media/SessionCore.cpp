@@ -15,7 +15,8 @@ std::int64_t SteadyNowUs() {
 
 void DebugLog(const char* format, ...) {
     static const bool on = std::getenv("ZAVO_DEBUG") != nullptr;
-    if (!on) return;
+    if (!on)
+        return;
     char line[512];
     va_list args;
     va_start(args, format);
@@ -24,8 +25,7 @@ void DebugLog(const char* format, ...) {
     std::fprintf(stderr, "[media] %s\n", line);
 }
 
-SessionCore::SessionCore(SessionCallbacks cb, PlayerOptions opts)
-    : callbacks(cb), options(opts) {}
+SessionCore::SessionCore(SessionCallbacks cb, PlayerOptions opts) : callbacks(cb), options(opts) {}
 
 void SessionCore::Abort() {
     aborted = true;
@@ -44,7 +44,8 @@ int SessionCore::BumpSerial() {
     const int s = serial_.fetch_add(1) + 1;
     const auto self = std::this_thread::get_id();
     deliverCv_.wait(lock, [&] {
-        if (aborted) return true;
+        if (aborted)
+            return true;
         const bool videoClear = !videoBusy_ || videoThread_ == self;
         const bool audioClear = !audioBusy_ || audioThread_ == self;
         return videoClear && audioClear;
@@ -57,7 +58,8 @@ int SessionCore::BumpSerial() {
 
 bool SessionCore::BeginDelivery(Output which, int serial) {
     std::lock_guard<std::mutex> lock(deliverMutex_);
-    if (aborted || serial != serial_.load()) return false;
+    if (aborted || serial != serial_.load())
+        return false;
     if (which == Output::kVideo) {
         videoBusy_ = true;
         videoThread_ = std::this_thread::get_id();
@@ -108,20 +110,24 @@ bool SessionCore::BeforeSeekTarget(int serial, std::int64_t us) const {
 }
 
 void SessionCore::ClockSet(int serial, std::int64_t pts, std::int64_t now, std::int64_t limit) {
-    if (serial != serial_.load()) return;
+    if (serial != serial_.load())
+        return;
     std::lock_guard<std::mutex> lock(clockMutex_);
     // A block that was delivered just before a pause must not move the
     // paused time; the next block after resuming sets the clock again.
-    if (clock_.IsPaused() && clock_.IsSet() && clockSerial_ == serial) return;
+    if (clock_.IsPaused() && clock_.IsSet() && clockSerial_ == serial)
+        return;
     const bool wasPaused = clock_.IsPaused();
     clock_.Set(pts, now, limit);
     clockSerial_ = serial;
-    if (wasPaused) clock_.SetPaused(true, now);
+    if (wasPaused)
+        clock_.SetPaused(true, now);
 }
 
 bool SessionCore::ClockGet(std::int64_t now, std::int64_t* pts) const {
     std::lock_guard<std::mutex> lock(clockMutex_);
-    if (!clock_.IsSet() || clockSerial_ != serial_.load()) return false;
+    if (!clock_.IsSet() || clockSerial_ != serial_.load())
+        return false;
     *pts = clock_.Get(now);
     return true;
 }
@@ -130,15 +136,18 @@ void SessionCore::ClockReset() {
     std::lock_guard<std::mutex> lock(clockMutex_);
     const bool wasPaused = clock_.IsPaused();
     clock_ = MediaClock();
-    if (wasPaused) clock_.SetPaused(true, 0);
+    if (wasPaused)
+        clock_.SetPaused(true, 0);
 }
 
 void SessionCore::ClockUnlimit(std::int64_t now) {
     std::lock_guard<std::mutex> lock(clockMutex_);
-    if (!clock_.IsSet()) return;
+    if (!clock_.IsSet())
+        return;
     const bool wasPaused = clock_.IsPaused();
     clock_.Set(clock_.Get(now), now, MediaClock::kNoLimit);
-    if (wasPaused) clock_.SetPaused(true, now);
+    if (wasPaused)
+        clock_.SetPaused(true, now);
 }
 
 void SessionCore::SetPaused(bool paused) {
@@ -148,7 +157,8 @@ void SessionCore::SetPaused(bool paused) {
     }
     {
         std::lock_guard<std::mutex> lock(pauseMutex_);
-        if (paused && !paused_.load()) stillWanted_ = true;
+        if (paused && !paused_.load())
+            stillWanted_ = true;
         paused_ = paused;
     }
     pauseCv_.notify_all();
@@ -191,11 +201,16 @@ bool SessionCore::Ended() const {
 }
 
 int SessionCore::State() const {
-    if (failed) return kPlayerNotOpen;
-    if (endScreen) return kPlayerEndScreen;
-    if (!opening && Ended()) return kPlayerEnded;
-    if (paused_) return kPlayerPaused;
-    if (opening || seeking || starving || reconnecting) return kPlayerBuffering;
+    if (failed)
+        return kPlayerNotOpen;
+    if (endScreen)
+        return kPlayerEndScreen;
+    if (!opening && Ended())
+        return kPlayerEnded;
+    if (paused_)
+        return kPlayerPaused;
+    if (opening || seeking || starving || reconnecting)
+        return kPlayerBuffering;
     return kPlayerPlaying;
 }
 
@@ -208,7 +223,8 @@ void SessionCore::CountFrame(bool shown) {
     std::lock_guard<std::mutex> lock(statsMutex_);
     if (shown) {
         ++stats_.framesShown;
-        if (stats_.firstFrameUs < 0) stats_.firstFrameUs = SteadyNowUs();
+        if (stats_.firstFrameUs < 0)
+            stats_.firstFrameUs = SteadyNowUs();
     } else {
         ++stats_.framesDropped;
     }

@@ -153,12 +153,12 @@ private:
     std::shared_ptr<const StreamParams> audioParams_;  // guarded by paramsMutex_
 
     mutable std::mutex seekMutex_;
-    int seekSerial_ = 0;            // guarded by seekMutex_
-    std::int64_t seekTargetUs_ = 0; // guarded by seekMutex_
+    int seekSerial_ = 0;             // guarded by seekMutex_
+    std::int64_t seekTargetUs_ = 0;  // guarded by seekMutex_
 
     mutable std::mutex clockMutex_;
-    MediaClock clock_;      // guarded by clockMutex_
-    int clockSerial_ = 0;   // guarded by clockMutex_
+    MediaClock clock_;     // guarded by clockMutex_
+    int clockSerial_ = 0;  // guarded by clockMutex_
 
     // Guarded by deliverMutex_: which output is inside a callback, on which thread.
     std::mutex deliverMutex_;

@@ -12,12 +12,18 @@ namespace zavo {
 
 namespace {
 
-int Clamp99(int v) { return std::clamp(v, -99, 99); }
+int Clamp99(int v) {
+    return std::clamp(v, -99, 99);
+}
 
 // −99 … 99 onto the converter's 16.16 fixed-point corrections: brightness
 // −0.99 … +0.99 of full scale, contrast and saturation 0.01 … 1.99 times.
-int BrightnessFixed(int v) { return (v * (1 << 16) + (v >= 0 ? 50 : -50)) / 100; }
-int GainFixed(int v) { return ((v + 100) * (1 << 16) + 50) / 100; }
+int BrightnessFixed(int v) {
+    return (v * (1 << 16) + (v >= 0 ? 50 : -50)) / 100;
+}
+int GainFixed(int v) {
+    return ((v + 100) * (1 << 16) + 50) / 100;
+}
 
 }  // namespace
 
@@ -41,9 +47,9 @@ bool VideoConverter::Prepare(const AVFrame* f) {
     if (!same) {
         sws_freeContext(sws_);
         sws_ = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-                              f->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
-                              nullptr);
-        if (sws_ == nullptr) return false;
+                              f->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (sws_ == nullptr)
+            return false;
         srcWidth_ = f->width;
         srcHeight_ = f->height;
         srcFormat_ = f->format;
@@ -56,7 +62,8 @@ bool VideoConverter::Prepare(const AVFrame* f) {
         // Rows padded to 64 bytes so the converter can use its wide stores.
         stride_ = FFALIGN(f->width * 3, 64);
         buffer_ = static_cast<std::uint8_t*>(av_malloc(static_cast<size_t>(stride_) * f->height));
-        if (buffer_ == nullptr) return false;
+        if (buffer_ == nullptr)
+            return false;
         width_ = f->width;
         height_ = f->height;
     }
@@ -76,8 +83,10 @@ bool VideoConverter::Prepare(const AVFrame* f) {
 }
 
 bool VideoConverter::Convert(const AVFrame* f) {
-    if (f == nullptr || f->width <= 0 || f->height <= 0 || f->format < 0) return false;
-    if (!Prepare(f)) return false;
+    if (f == nullptr || f->width <= 0 || f->height <= 0 || f->format < 0)
+        return false;
+    if (!Prepare(f))
+        return false;
     std::uint8_t* dst[4] = {buffer_, nullptr, nullptr, nullptr};
     int dstStride[4] = {stride_, 0, 0, 0};
     const int rows = sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride);

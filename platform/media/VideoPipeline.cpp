@@ -9,7 +9,8 @@ namespace zavo {
 namespace {
 
 void JoinOrDetach(std::thread& t) {
-    if (!t.joinable()) return;
+    if (!t.joinable())
+        return;
     if (t.get_id() == std::this_thread::get_id()) {
         t.detach();
     } else {
@@ -21,7 +22,9 @@ void JoinOrDetach(std::thread& t) {
 
 VideoPipeline::VideoPipeline(SessionCore& core) : core_(core) {}
 
-VideoPipeline::~VideoPipeline() { Join(); }
+VideoPipeline::~VideoPipeline() {
+    Join();
+}
 
 void VideoPipeline::Start(bool deliver, std::shared_ptr<void> keepAlive) {
     deliver_ = deliver;
@@ -58,10 +61,12 @@ void VideoPipeline::DecodeLoop() {
         AVCodecContext* ctx = dec.Context();
         int rc = avcodec_send_packet(ctx, pkt);  // a null packet drains the decoder
         av_packet_free(&pkt);
-        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) continue;  // corrupt packet
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF)
+            continue;  // corrupt packet
         while (!core_.aborted) {
             rc = avcodec_receive_frame(ctx, frame);
-            if (rc < 0) break;
+            if (rc < 0)
+                break;
             const std::int64_t us = dec.FrameUs(frame);
             if (us != INT64_MIN && core_.BeforeSeekTarget(dec.Serial(), us)) {
                 av_frame_unref(frame);
@@ -69,7 +74,8 @@ void VideoPipeline::DecodeLoop() {
             }
             AVFrame* out = av_frame_alloc();
             av_frame_move_ref(out, frame);
-            if (!core_.frames.Push(FrameQueue::Entry{out, dec.Serial(), us == INT64_MIN ? 0 : us, 0})) {
+            if (!core_.frames.Push(
+                    FrameQueue::Entry{out, dec.Serial(), us == INT64_MIN ? 0 : us, 0})) {
                 break;
             }
         }
@@ -93,7 +99,8 @@ bool VideoPipeline::Present(const FrameQueue::Entry& e) {
         converter_.SetColor(brightness_.load(), contrast_.load(), saturation_.load());
         appliedColorGen_ = gen;
     }
-    if (!converter_.Convert(e.frame)) return false;
+    if (!converter_.Convert(e.frame))
+        return false;
     if (core_.BeginDelivery(SessionCore::Output::kVideo, e.serial)) {
         const std::uint8_t* planes[4] = {converter_.Data(), nullptr, nullptr, nullptr};
         int strides[4] = {converter_.Stride(), 0, 0, 0};
@@ -115,7 +122,8 @@ bool VideoPipeline::Present(const FrameQueue::Entry& e) {
 }
 
 void VideoPipeline::SendStill() {
-    if (!deliver_ || core_.callbacks.picture == nullptr || !converter_.HasPicture()) return;
+    if (!deliver_ || core_.callbacks.picture == nullptr || !converter_.HasPicture())
+        return;
     Bitmap still;
     still.width = converter_.Width();
     still.height = converter_.Height();
@@ -150,7 +158,8 @@ void VideoPipeline::PresentLoop() {
                     core_.WantStill();
                 }
             }
-            if (core_.TakeStillWanted()) SendStill();
+            if (core_.TakeStillWanted())
+                SendStill();
             core_.WaitWhilePaused(serial, milliseconds(sync::kMaxWaitSliceMs));
             continue;
         }
@@ -159,20 +168,22 @@ void VideoPipeline::PresentLoop() {
             // the middle of a stream, that is buffering.
             if (!core_.hasAudio && shownSerial_ == serial && core_.videoPackets.Count() == 0 &&
                 core_.videoEndedSerial.load() != serial && !core_.videoPackets.HasEnd()) {
-                if (!core_.starving.exchange(true)) starvedSerial_ = serial;
+                if (!core_.starving.exchange(true))
+                    starvedSerial_ = serial;
             }
             continue;
         }
         if (core_.starving && !core_.hasAudio && starvedSerial_ == serial) {
             // Back from running dry: the clock restarts at this picture.
-            if (core_.videoPackets.DurationUs() < sync::kRebufferUs && !core_.videoPackets.HasEnd() &&
-                core_.frames.Count() < sync::kFrameQueueSize) {
+            if (core_.videoPackets.DurationUs() < sync::kRebufferUs &&
+                !core_.videoPackets.HasEnd() && core_.frames.Count() < sync::kFrameQueueSize) {
                 std::this_thread::sleep_for(milliseconds(sync::kMaxWaitSliceMs));
                 continue;
             }
             core_.starving = false;
             starvedSerial_ = -1;
-            if (e.serial == serial) core_.ClockSet(serial, e.ptsUs, SteadyNowUs(), MediaClock::kNoLimit);
+            if (e.serial == serial)
+                core_.ClockSet(serial, e.ptsUs, SteadyNowUs(), MediaClock::kNoLimit);
         }
         if (e.serial != serial) {
             core_.frames.Pop();
@@ -209,7 +220,8 @@ void VideoPipeline::PresentLoop() {
         const std::int64_t diff = e.ptsUs - clock;
         if (diff > std::int64_t{sync::kMaxFrameEarlyMs} * 1000) {
             // A timestamp jump: follow the picture when nothing else drives the clock.
-            if (!audioClock) core_.ClockSet(serial, e.ptsUs, now, MediaClock::kNoLimit);
+            if (!audioClock)
+                core_.ClockSet(serial, e.ptsUs, now, MediaClock::kNoLimit);
         } else if (diff > 1000) {
             std::this_thread::sleep_for(std::chrono::microseconds(
                 std::min<std::int64_t>(diff, std::int64_t{sync::kMaxWaitSliceMs} * 1000)));

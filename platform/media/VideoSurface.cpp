@@ -8,11 +8,14 @@
 namespace zavo {
 
 QRect PictureRect(const QSize& area, const QSize& picture, double ratio) {
-    if (area.isEmpty()) return QRect();
-    if (ratio < 0) return QRect(QPoint(0, 0), area);
+    if (area.isEmpty())
+        return QRect();
+    if (ratio < 0)
+        return QRect(QPoint(0, 0), area);
     double r = ratio;
     if (r == 0) {
-        if (picture.isEmpty()) return QRect();
+        if (picture.isEmpty())
+            return QRect();
         r = static_cast<double>(picture.width()) / picture.height();
     }
     int w = area.width();
@@ -21,7 +24,8 @@ QRect PictureRect(const QSize& area, const QSize& picture, double ratio) {
         h = area.height();
         w = static_cast<int>(std::lround(h * r));
     }
-    if (w <= 0 || h <= 0) return QRect();
+    if (w <= 0 || h <= 0)
+        return QRect();
     return QRect((area.width() - w) / 2, (area.height() - h) / 2, w, h);
 }
 
@@ -40,9 +44,13 @@ VideoSurface::VideoSurface(QWidget* host, std::shared_ptr<RenderFrame> frame)
     show();
 }
 
-VideoSurface::~VideoSurface() { frame_->hostGone = true; }
+VideoSurface::~VideoSurface() {
+    frame_->hostGone = true;
+}
 
-void VideoSurface::Refresh() { update(); }
+void VideoSurface::Refresh() {
+    update();
+}
 
 bool VideoSurface::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
@@ -61,9 +69,11 @@ void VideoSurface::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::black);
     std::lock_guard<std::mutex> lock(frame_->mutex);
     frame_->surfaceSize = size();
-    if (frame_->source.isNull()) return;
+    if (frame_->source.isNull())
+        return;
     const QRect want = PictureRect(size(), frame_->source.size(), frame_->ratio);
-    if (want.isEmpty()) return;
+    if (want.isEmpty())
+        return;
     if (!frame_->scaled.isNull() && frame_->target == want) {
         p.drawImage(want.topLeft(), frame_->scaled);
         return;

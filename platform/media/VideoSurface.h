@@ -14,19 +14,19 @@ namespace zavo {
 
 // What the renderer (any thread) and the surface (UI thread) share.
 struct RenderFrame {
-    std::mutex mutex;           // guards everything below
-    QImage source;              // the last picture as delivered (RGB888), null when cleared
-    QImage scaled;              // source scaled into `target` (RGB32), for a 1:1 paint
-    QRect target;               // where `scaled` goes in the surface
-    QSize surfaceSize;          // the surface's size, written on the UI thread
-    double ratio = 0;           // 0 source ratio, > 0 imposed, < 0 fill
+    std::mutex mutex;   // guards everything below
+    QImage source;      // the last picture as delivered (RGB888), null when cleared
+    QImage scaled;      // source scaled into `target` (RGB32), for a 1:1 paint
+    QRect target;       // where `scaled` goes in the surface
+    QSize surfaceSize;  // the surface's size, written on the UI thread
+    double ratio = 0;   // 0 source ratio, > 0 imposed, < 0 fill
 
     // UI thread only: the surface, and whether its renderer is gone.
     QPointer<class VideoSurface> surface;
     bool rendererGone = false;
     // Any thread.
-    std::atomic<bool> hostGone{false};       // the surface (or its host) was destroyed
-    std::atomic<bool> repaintPending{false}; // a repaint is posted and not yet run
+    std::atomic<bool> hostGone{false};        // the surface (or its host) was destroyed
+    std::atomic<bool> repaintPending{false};  // a repaint is posted and not yet run
 };
 
 // The picture rectangle inside `area` for a picture of `picture` size and a

@@ -18,13 +18,15 @@ constexpr std::int64_t kPairWindowUs = 400'000;
 
 void AvSyncMeter::OnPicture(bool bright, std::int64_t nowUs) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (bright && !lastBright_) flashes_.push_back(nowUs);
+    if (bright && !lastBright_)
+        flashes_.push_back(nowUs);
     lastBright_ = bright;
 }
 
 void AvSyncMeter::OnSound(const std::int16_t* s, int count, int channels, int rate,
                           std::int64_t nowUs, std::int64_t delayUs) {
-    if (channels <= 0 || rate <= 0) return;
+    if (channels <= 0 || rate <= 0)
+        return;
     std::lock_guard<std::mutex> lock(mutex_);
     const std::int64_t quietNeeded = std::int64_t{rate} * kQuietMs / 1000;
     for (int i = 0; i < count; i += channels) {
@@ -47,15 +49,18 @@ bool AvSyncMeter::Offset(double* meanMs, double* maxAbsMs, int* pairs) const {
     for (std::int64_t f : flashes_) {
         std::int64_t best = INT64_MAX;
         for (std::int64_t b : beeps_) {
-            if (std::llabs(f - b) < std::llabs(best)) best = f - b;
+            if (std::llabs(f - b) < std::llabs(best))
+                best = f - b;
         }
-        if (best == INT64_MAX || std::llabs(best) > kPairWindowUs) continue;
+        if (best == INT64_MAX || std::llabs(best) > kPairWindowUs)
+            continue;
         sum += static_cast<double>(best) / 1000.0;
         maxAbs = std::max(maxAbs, std::fabs(static_cast<double>(best) / 1000.0));
         ++n;
     }
     *pairs = n;
-    if (n == 0) return false;
+    if (n == 0)
+        return false;
     *meanMs = sum / n;
     *maxAbsMs = maxAbs;
     return true;

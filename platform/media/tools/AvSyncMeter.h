@@ -14,8 +14,8 @@ public:
     // A picture shown now; `bright` when it is a flash.
     void OnPicture(bool bright, std::int64_t nowUs);
     // 16-bit interleaved sound handed over now, heard after `delayUs`.
-    void OnSound(const std::int16_t* samples, int count, int channels, int rate,
-                 std::int64_t nowUs, std::int64_t delayUs);
+    void OnSound(const std::int16_t* samples, int count, int channels, int rate, std::int64_t nowUs,
+                 std::int64_t delayUs);
     // Mean of (shown − heard) over the matched pairs, ms; false with no pair.
     bool Offset(double* meanMs, double* maxAbsMs, int* pairs) const;
 

@@ -20,7 +20,8 @@ void NullSoundSink::Write(int bytes) {
     std::int64_t waitUntil = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (byteRate_ <= 0) return;
+        if (byteRate_ <= 0)
+            return;
         const std::int64_t now = NowUs();
         if (playStartUs_ < 0 || playStartUs_ + queuedUs_ < now) {
             playStartUs_ = now;
@@ -31,12 +32,14 @@ void NullSoundSink::Write(int bytes) {
         waitUntil = playStartUs_ + queuedUs_ - capacityUs;
     }
     const std::int64_t now = NowUs();
-    if (waitUntil > now) std::this_thread::sleep_for(std::chrono::microseconds(waitUntil - now));
+    if (waitUntil > now)
+        std::this_thread::sleep_for(std::chrono::microseconds(waitUntil - now));
 }
 
 int NullSoundSink::DelayMs() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (playStartUs_ < 0) return 0;
+    if (playStartUs_ < 0)
+        return 0;
     return static_cast<int>(std::max<std::int64_t>(0, playStartUs_ + queuedUs_ - NowUs()) / 1000);
 }
 

@@ -38,12 +38,12 @@ struct Args {
     bool untimed = false;
     bool null = false;
     bool report = false;
-    bool direct = false;   // Start even for http (no read-ahead cache)
-    bool noVideo = false;  // answer the format offer with "no pictures"
+    bool direct = false;      // Start even for http (no read-ahead cache)
+    bool noVideo = false;     // answer the format offer with "no pictures"
     bool decodeOnly = false;  // decode and time pictures, convert none
     int threads = 0;          // decoder threads, 0 for the engine's choice
-    long frames = 0;       // stop after this many pictures (0: no limit)
-    double seconds = 0;    // stop after this long (0: no limit)
+    long frames = 0;          // stop after this many pictures (0: no limit)
+    double seconds = 0;       // stop after this long (0: no limit)
 };
 
 void Usage() {
@@ -60,19 +60,31 @@ void Usage() {
 bool Parse(int argc, char** argv, Args* a) {
     for (int i = 1; i < argc; ++i) {
         const std::string s = argv[i];
-        if (s == "--untimed") a->untimed = true;
-        else if (s == "--null") a->null = true;
-        else if (s == "--report") a->report = true;
-        else if (s == "--direct") a->direct = true;
-        else if (s == "--no-video") a->noVideo = true;
-        else if (s == "--decode-only") a->decodeOnly = true;
-        else if (s == "--threads" && i + 1 < argc) a->threads = std::atoi(argv[++i]);
-        else if (s == "--frames" && i + 1 < argc) a->frames = std::atol(argv[++i]);
-        else if (s == "--seconds" && i + 1 < argc) a->seconds = std::atof(argv[++i]);
-        else if (!s.empty() && s[0] == '-') return false;
-        else a->url = s;
+        if (s == "--untimed")
+            a->untimed = true;
+        else if (s == "--null")
+            a->null = true;
+        else if (s == "--report")
+            a->report = true;
+        else if (s == "--direct")
+            a->direct = true;
+        else if (s == "--no-video")
+            a->noVideo = true;
+        else if (s == "--decode-only")
+            a->decodeOnly = true;
+        else if (s == "--threads" && i + 1 < argc)
+            a->threads = std::atoi(argv[++i]);
+        else if (s == "--frames" && i + 1 < argc)
+            a->frames = std::atol(argv[++i]);
+        else if (s == "--seconds" && i + 1 < argc)
+            a->seconds = std::atof(argv[++i]);
+        else if (!s.empty() && s[0] == '-')
+            return false;
+        else
+            a->url = s;
     }
-    if (a->untimed && !a->null) return false;
+    if (a->untimed && !a->null)
+        return false;
     return !a->url.empty();
 }
 
@@ -107,14 +119,16 @@ void OnVideo(const std::uint8_t** planes, int w, int h, int* strides, void* ctx)
     std::int64_t unset = -1;
     hs->firstPictureUs.compare_exchange_strong(unset, now);
     hs->pictures.fetch_add(1);
-    const std::uint8_t* mid = planes[0] + static_cast<std::ptrdiff_t>(h / 2) * strides[0] + (w / 2) * 3;
+    const std::uint8_t* mid =
+        planes[0] + static_cast<std::ptrdiff_t>(h / 2) * strides[0] + (w / 2) * 3;
     hs->meter.OnPicture(mid[0] + mid[1] + mid[2] > 3 * 128, now);
 #ifdef ZAVO_PLAY_WINDOW
     if (hs->render) {
         std::lock_guard<std::mutex> lock(hs->renderLock);
         if (hs->render->Render(planes[0], w, h, strides[0]) == 0) {
             // Drawing failed: the picture is dropped and the renderer replaced.
-            QWidget* host = hs->render->Surface() != nullptr ? hs->render->Surface()->parentWidget() : nullptr;
+            QWidget* host =
+                hs->render->Surface() != nullptr ? hs->render->Surface()->parentWidget() : nullptr;
             hs->render = std::make_unique<CRender>(host);
         }
     }
@@ -128,7 +142,8 @@ void OnAudio(const std::uint8_t* pcm, int bytes, void* ctx) {
     hs->firstSoundUs.compare_exchange_strong(unset, now);
     AudioInfo info;
     hs->player.GetAudioInfo(&info);
-    if (info.sampleRate <= 0) return;
+    if (info.sampleRate <= 0)
+        return;
     if (hs->byteRate == 0) {
         hs->byteRate = info.sampleRate * info.channels * 2;
         hs->nullSink.SetByteRate(hs->byteRate);
@@ -140,7 +155,8 @@ void OnAudio(const std::uint8_t* pcm, int bytes, void* ctx) {
         if (out->Open(zavo::PcmFormat{info.channels, info.sampleRate, 16})) {
             hs->sound = std::move(out);
         } else {
-            std::fprintf(stderr, "zavo-play: %s; playing without sound\n", out->LastError().c_str());
+            std::fprintf(stderr, "zavo-play: %s; playing without sound\n",
+                         out->LastError().c_str());
             hs->soundFailed = true;
         }
     }
@@ -153,7 +169,8 @@ void OnAudio(const std::uint8_t* pcm, int bytes, void* ctx) {
     }
     hs->meter.OnSound(reinterpret_cast<const std::int16_t*>(pcm), bytes / 2, info.channels,
                       info.sampleRate, now, std::int64_t{delayMs} * 1000);
-    if (hs->args.untimed) return;
+    if (hs->args.untimed)
+        return;
 #ifdef ZAVO_PLAY_SOUND
     if (hs->sound) {
         hs->sound->Write(pcm, static_cast<std::size_t>(bytes));
@@ -171,16 +188,20 @@ std::uint32_t OnFormat(std::uint32_t offer, void* ctx) {
 int DelayMs(void* ctx) {
     auto* hs = static_cast<Harness*>(ctx);
 #ifdef ZAVO_PLAY_SOUND
-    if (hs->sound) return hs->sound->DelayMs();
+    if (hs->sound)
+        return hs->sound->DelayMs();
 #endif
     return hs->nullSink.DelayMs();
 }
 
 bool Finished(Harness& hs) {
     const int s = hs.player.GetState();
-    if (s == kPlayerEnded || s == kPlayerEndScreen || s == kPlayerNotOpen) return true;
-    if (hs.args.frames > 0 && hs.pictures.load() >= hs.args.frames) return true;
-    if (hs.args.seconds > 0 && NowUs() - hs.startUs >= static_cast<std::int64_t>(hs.args.seconds * 1e6)) {
+    if (s == kPlayerEnded || s == kPlayerEndScreen || s == kPlayerNotOpen)
+        return true;
+    if (hs.args.frames > 0 && hs.pictures.load() >= hs.args.frames)
+        return true;
+    if (hs.args.seconds > 0 &&
+        NowUs() - hs.startUs >= static_cast<std::int64_t>(hs.args.seconds * 1e6)) {
         return true;
     }
     return false;
@@ -193,7 +214,8 @@ void Report(Harness& hs, const zavo::PlaybackStats& stats, int finalState, int m
     const double cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                        static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     std::int64_t first = hs.firstPictureUs.load();
-    if (first < 0) first = hs.firstSoundUs.load();
+    if (first < 0)
+        first = hs.firstSoundUs.load();
     double mean = 0, maxAbs = 0;
     int pairs = 0;
     const bool synced = hs.meter.Offset(&mean, &maxAbs, &pairs);
@@ -269,14 +291,20 @@ int main(int argc, char** argv) {
         struct Keys : QObject {
             Harness* hs;
             bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() != QEvent::KeyPress) return false;
+                if (e->type() != QEvent::KeyPress)
+                    return false;
                 auto* k = static_cast<QKeyEvent*>(e);
                 CPlayer& p = hs->player;
-                if (k->key() == Qt::Key_Space) p.Pause(p.GetState() == kPlayerPaused ? 0 : 1);
-                else if (k->key() == Qt::Key_Left) p.SeekTime(std::max(0, p.GetCurTime() - 15000));
-                else if (k->key() == Qt::Key_Right) p.SeekTime(p.GetCurTime() + 15000);
-                else if (k->key() == Qt::Key_Q || k->key() == Qt::Key_Escape) QApplication::quit();
-                else return false;
+                if (k->key() == Qt::Key_Space)
+                    p.Pause(p.GetState() == kPlayerPaused ? 0 : 1);
+                else if (k->key() == Qt::Key_Left)
+                    p.SeekTime(std::max(0, p.GetCurTime() - 15000));
+                else if (k->key() == Qt::Key_Right)
+                    p.SeekTime(p.GetCurTime() + 15000);
+                else if (k->key() == Qt::Key_Q || k->key() == Qt::Key_Escape)
+                    QApplication::quit();
+                else
+                    return false;
                 return true;
             }
         } keys;
@@ -284,7 +312,8 @@ int main(int argc, char** argv) {
         window.installEventFilter(&keys);
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (Finished(hs)) QApplication::quit();
+            if (Finished(hs))
+                QApplication::quit();
         });
         tick.start(50);
         app.exec();
@@ -298,10 +327,12 @@ int main(int argc, char** argv) {
             hs.render.reset();
         }
 #ifdef ZAVO_PLAY_SOUND
-        if (hs.sound) hs.sound->Release();
+        if (hs.sound)
+            hs.sound->Release();
 #endif
     }
 #endif
-    if (hs.args.report) Report(hs, stats, finalState, mediaMs, endUs, processStartUs);
+    if (hs.args.report)
+        Report(hs, stats, finalState, mediaMs, endUs, processStartUs);
     return finalState == kPlayerNotOpen ? 1 : 0;
 }

@@ -49,7 +49,8 @@ public:
     DiskSound() {
         char name[] = "/tmp/zavo-sound-XXXXXX";
         const int fd = ::mkstemp(name);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         path_ = name;
         driver_ = std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "disk");
         file_ = std::make_unique<ScopedEnv>("SDL_DISKAUDIOFILE", path_);

@@ -39,7 +39,9 @@ struct DoneLog {
     }
 };
 
-PcmFormat Stereo48k() { return PcmFormat{2, 48000, 16}; }
+PcmFormat Stereo48k() {
+    return PcmFormat{2, 48000, 16};
+}
 
 TEST(SoundDeviceTest, EveryQueuedBlockCompletesOnceInOrderOnTheDeviceThread) {
     SoundDevice dev;

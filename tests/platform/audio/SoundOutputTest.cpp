@@ -22,7 +22,8 @@ template <typename Pred>
 bool WaitUntil(Pred pred, std::chrono::milliseconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         std::this_thread::sleep_for(2ms);
     }
     return true;
@@ -50,7 +51,8 @@ TEST(SoundOutputTest, TheWriterWaitsWhileNoBlockIsFreeAndAbortReleasesIt) {
     const int blockBytes = 4 * mono8k.BytesPerSecond();
     ASSERT_TRUE(out.Open(mono8k, 3, blockBytes));
     std::vector<std::uint8_t> data(static_cast<std::size_t>(blockBytes) * 3 + 10, 1);
-    auto writer = std::async(std::launch::async, [&] { return out.Write(data.data(), data.size()); });
+    auto writer =
+        std::async(std::launch::async, [&] { return out.Write(data.data(), data.size()); });
     ASSERT_TRUE(WaitUntil([&] { return out.FreeBlocks() == 0; }));
     EXPECT_EQ(writer.wait_for(50ms), std::future_status::timeout);
     out.Abort();

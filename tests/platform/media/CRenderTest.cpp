@@ -81,8 +81,8 @@ TEST_F(CRenderTest, APictureFromAWorkerThreadFillsTheSurfaceAtItsRatio) {
 struct RatioCase {
     const char* name;
     double ratio;
-    int x, y;        // a probe point in the 400 x 200 host
-    bool picture;    // whether the point shows the picture or a black bar
+    int x, y;      // a probe point in the 400 x 200 host
+    bool picture;  // whether the point shows the picture or a black bar
 };
 
 class CRenderRatio : public CRenderTest, public ::testing::WithParamInterface<RatioCase> {};

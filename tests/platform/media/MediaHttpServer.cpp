@@ -26,7 +26,8 @@ MediaHttpServer::MediaHttpServer() : server_(std::make_unique<httplib::Server>()
             std::lock_guard<std::mutex> lock(mutex_);
             ranges_.push_back(req.get_header_value("Range"));
             auto it = files_.find(req.matches[1]);
-            if (it != files_.end()) path = it->second;
+            if (it != files_.end())
+                path = it->second;
         }
         if (path.empty()) {
             res.status = 404;
@@ -47,7 +48,8 @@ MediaHttpServer::MediaHttpServer() : server_(std::make_unique<httplib::Server>()
             std::lock_guard<std::mutex> lock(mutex_);
             data = live_;
             rate = liveBytesPerSecond_;
-            if (n < dropConnections_) dropAt = dropBytes_;
+            if (n < dropConnections_)
+                dropAt = dropBytes_;
             dropped = n >= dropConnections_ && dropConnections_ > 0;
             after = after_;
         }
@@ -66,23 +68,29 @@ MediaHttpServer::MediaHttpServer() : server_(std::make_unique<httplib::Server>()
             return;
         }
         // Join the stream where "now" is, on a packet boundary.
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
         std::size_t pos = static_cast<std::size_t>(elapsed * rate) % data.size();
         pos -= pos % kTsPacket;
         auto sent = std::make_shared<std::size_t>(0);
         auto at = std::make_shared<std::size_t>(pos);
-        const std::size_t chunk = std::max<std::size_t>(kTsPacket, static_cast<std::size_t>(rate * kSendPeriodMs / 1000.0) / kTsPacket * kTsPacket);
-        res.set_chunked_content_provider(
-            "video/mp2t", [this, data, chunk, dropAt, sent, at](std::size_t, httplib::DataSink& sink) {
-                if (stopping_) return false;
-                if (dropAt > 0 && *sent >= dropAt) return false;  // the connection drops
-                std::size_t n = std::min(chunk, data.size() - *at);
-                if (!sink.write(data.data() + *at, n)) return false;
-                *sent += n;
-                *at = (*at + n) % data.size();
-                std::this_thread::sleep_for(std::chrono::milliseconds(kSendPeriodMs));
-                return true;
-            });
+        const std::size_t chunk = std::max<std::size_t>(
+            kTsPacket,
+            static_cast<std::size_t>(rate * kSendPeriodMs / 1000.0) / kTsPacket * kTsPacket);
+        res.set_chunked_content_provider("video/mp2t", [this, data, chunk, dropAt, sent, at](
+                                                           std::size_t, httplib::DataSink& sink) {
+            if (stopping_)
+                return false;
+            if (dropAt > 0 && *sent >= dropAt)
+                return false;  // the connection drops
+            std::size_t n = std::min(chunk, data.size() - *at);
+            if (!sink.write(data.data() + *at, n))
+                return false;
+            *sent += n;
+            *at = (*at + n) % data.size();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSendPeriodMs));
+            return true;
+        });
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ > 0) {
@@ -96,7 +104,8 @@ MediaHttpServer::MediaHttpServer() : server_(std::make_unique<httplib::Server>()
 MediaHttpServer::~MediaHttpServer() {
     stopping_ = true;
     server_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 std::string MediaHttpServer::Url(const std::string& path) const {

@@ -39,7 +39,8 @@ const Recipe kRecipes[] = {
      "-f lavfi -i testsrc2=size=320x240:rate=25 -t 2 -c:v libx264 -preset ultrafast -g 25 "
      "-pix_fmt yuv420p"},
     {Sample::kRamp, "ramp.mp4",
-     "-f lavfi -i color=c=black:size=64x48:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 "
+     "-f lavfi -i color=c=black:size=64x48:rate=25 -f lavfi -i "
+     "sine=frequency=440:sample_rate=44100 "
      "-t 6 -vf geq=lum='16+N*1.4':cb=128:cr=128 -c:v libx264 -preset ultrafast -g 25 "
      "-pix_fmt yuv420p -c:a aac -ac 2"},
     {Sample::kFlat, "flat.mp4",
@@ -64,7 +65,8 @@ bool Exists(const std::string& p) {
 
 std::vector<char> ReadAll(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<char>((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
 }
 
 // Writes through a temporary name so that parallel test programs never see
@@ -74,17 +76,19 @@ bool WriteAtomically(const std::string& path, const std::vector<char>& bytes) {
     {
         std::ofstream out(tmp, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
+        if (!out)
+            return false;
     }
     return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
 bool RunFfmpeg(const std::string& args, const std::string& path) {
-    const std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." +
-                            path.substr(path.rfind('.') + 1);
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y " + args + " '" +
-                            tmp + "'";
-    if (std::system(cmd.c_str()) != 0) return false;
+    const std::string tmp =
+        path + ".tmp." + std::to_string(::getpid()) + "." + path.substr(path.rfind('.') + 1);
+    const std::string cmd =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y " + args + " '" + tmp + "'";
+    if (std::system(cmd.c_str()) != 0)
+        return false;
     return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
@@ -97,9 +101,11 @@ std::mutex& Lock() {
 // has no recipe or ffmpeg failed. Called with Lock() held.
 std::string FromRecipe(Sample sample, const std::string& dir) {
     for (const Recipe& r : kRecipes) {
-        if (r.sample != sample) continue;
+        if (r.sample != sample)
+            continue;
         const std::string path = dir + "/" + r.file;
-        if (!Exists(path) && !RunFfmpeg(r.args, path)) return "";
+        if (!Exists(path) && !RunFfmpeg(r.args, path))
+            return "";
         return path;
     }
     return "";
@@ -111,26 +117,31 @@ std::string SamplePath(Sample sample) {
     std::lock_guard<std::mutex> lock(Lock());
     const std::string dir = Folder();
     const std::string made = FromRecipe(sample, dir);
-    if (!made.empty()) return made;
+    if (!made.empty())
+        return made;
     switch (sample) {
         case Sample::kEmpty: {
             const std::string path = dir + "/empty.mp4";
-            if (!Exists(path) && !WriteAtomically(path, {})) return "";
+            if (!Exists(path) && !WriteAtomically(path, {}))
+                return "";
             return path;
         }
         case Sample::kText: {
             const std::string path = dir + "/notes.mp4";
             const std::string text = "This is a text file, not a film.\n";
-            if (!Exists(path) && !WriteAtomically(path, {text.begin(), text.end()})) return "";
+            if (!Exists(path) && !WriteAtomically(path, {text.begin(), text.end()}))
+                return "";
             return path;
         }
-        default: break;
+        default:
+            break;
     }
     // The damaged files are made from the good ones.
     const std::string path = dir + (sample == Sample::kTruncatedTs    ? "/truncated.ts"
                                     : sample == Sample::kTruncatedMp4 ? "/truncated.mp4"
                                                                       : "/corrupt.ts");
-    if (Exists(path)) return path;
+    if (Exists(path))
+        return path;
     std::vector<char> bytes;
     if (sample == Sample::kTruncatedMp4) {
         const std::string whole = dir + "/index-at-end.mp4";
@@ -144,7 +155,8 @@ std::string SamplePath(Sample sample) {
     } else {
         bytes = ReadAll(FromRecipe(Sample::kAvTs, dir));
     }
-    if (bytes.empty()) return "";
+    if (bytes.empty())
+        return "";
     if (sample == Sample::kCorruptTs) {
         std::uint32_t seed = 12345;
         for (std::size_t i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i) {

@@ -91,14 +91,18 @@ TEST(FrameQueueTest, PushWaitsWhileFullUntilPopOrFlush) {
     FrameQueue q(2);
     ASSERT_TRUE(q.Push({av_frame_alloc(), 1, 0, 0}));
     ASSERT_TRUE(q.Push({av_frame_alloc(), 1, 40, 0}));
-    auto third = std::async(std::launch::async, [&] { return q.Push({av_frame_alloc(), 1, 80, 0}); });
+    auto third = std::async(std::launch::async, [&] {
+        return q.Push({av_frame_alloc(), 1, 80, 0});
+    });
     EXPECT_EQ(third.wait_for(50ms), std::future_status::timeout);
     q.Pop();
     EXPECT_TRUE(third.get());
     FrameQueue::Entry e;
     ASSERT_TRUE(q.Peek(&e, 0ms));
     EXPECT_EQ(e.ptsUs, 40);
-    auto fourth = std::async(std::launch::async, [&] { return q.Push({av_frame_alloc(), 2, 0, 0}); });
+    auto fourth = std::async(std::launch::async, [&] {
+        return q.Push({av_frame_alloc(), 2, 0, 0});
+    });
     EXPECT_EQ(fourth.wait_for(50ms), std::future_status::timeout);
     q.Flush();
     EXPECT_TRUE(fourth.get());

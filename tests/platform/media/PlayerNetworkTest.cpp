@@ -23,12 +23,12 @@ namespace zavo {
 namespace {
 
 using namespace std::chrono_literals;
-using test::MediaHttpServer;
 using test::Contains;
+using test::MediaHttpServer;
 using test::PlayerProbe;
-using test::Show;
 using test::Sample;
 using test::SamplePath;
+using test::Show;
 
 long FileSize(const std::string& path) {
     struct stat st {};
@@ -95,7 +95,8 @@ test::RawReply RangedReply(const std::string& body, const test::RawRequest& r, b
     std::size_t from = 0;
     const std::string range = r.Header("Range");
     const bool ranged = range.rfind("bytes=", 0) == 0;
-    if (ranged) from = std::stoul(range.substr(6));
+    if (ranged)
+        from = std::stoul(range.substr(6));
     if (ranged) {
         reply.status = 206;
         reply.reason = "Partial Content";
@@ -148,10 +149,12 @@ TEST(CachedHttpTest, SpeedIsNegativeUntilMeasuredThenPositive) {
     EXPECT_LT(speed, 0);
     EXPECT_EQ(loaded, 0);
     openGate();
-    ASSERT_TRUE(probe.WaitFor([&] {
-        player.GetCacheInfo(&speed, &loaded, &total);
-        return speed > 0 && player.GetAllTime() > 0;
-    }, 10s));
+    ASSERT_TRUE(probe.WaitFor(
+        [&] {
+            player.GetCacheInfo(&speed, &loaded, &total);
+            return speed > 0 && player.GetAllTime() > 0;
+        },
+        10s));
     EXPECT_EQ(total, static_cast<int>(body.size() / 1024));
     EXPECT_GT(loaded, 0);
     EXPECT_LE(loaded, total);
@@ -163,9 +166,8 @@ TEST(CachedHttpTest, ATransferCutMidBodyResumesWithARangeRequest) {
     // (64 KB), so the resumption is a range request rather than a re-read.
     const std::string body = test::ReadBytes(SamplePath(Sample::kLiveTs));
     std::atomic<int> served{0};
-    test::RawHttpServer server([&](const test::RawRequest& r) {
-        return RangedReply(body, r, served.fetch_add(1) == 0);
-    });
+    test::RawHttpServer server(
+        [&](const test::RawRequest& r) { return RangedReply(body, r, served.fetch_add(1) == 0); });
     ASSERT_TRUE(server.IsListening());
     CPlayer player;
     PlayerProbe probe;
@@ -176,7 +178,8 @@ TEST(CachedHttpTest, ATransferCutMidBodyResumesWithARangeRequest) {
     bool resumed = false;
     for (const auto& r : server.Requests()) {
         const std::string range = r.Header("Range");
-        if (range.rfind("bytes=", 0) == 0 && std::stoul(range.substr(6)) > 0) resumed = true;
+        if (range.rfind("bytes=", 0) == 0 && std::stoul(range.substr(6)) > 0)
+            resumed = true;
     }
     EXPECT_TRUE(resumed) << [&] {
         std::string all;
@@ -207,7 +210,8 @@ class BrokenServer : public ::testing::TestWithParam<BrokenServerCase> {};
 TEST_P(BrokenServer, EndsInTheFailedStateWithoutHanging) {
     const BrokenServerCase& c = GetParam();
     test::RawReply reply = c.reply;
-    if (reply.body == "ramp") reply.body = test::ReadBytes(SamplePath(Sample::kRamp));
+    if (reply.body == "ramp")
+        reply.body = test::ReadBytes(SamplePath(Sample::kRamp));
     test::RawHttpServer server(test::Always(reply));
     ASSERT_TRUE(server.IsListening());
     CPlayer player;
@@ -224,12 +228,17 @@ TEST_P(BrokenServer, EndsInTheFailedStateWithoutHanging) {
 INSTANTIATE_TEST_SUITE_P(
     Servers, BrokenServer,
     ::testing::Values(
-        BrokenServerCase{"not_found_cached", Reply(test::Behaviour::Answer, 404, "<html>no</html>"), true},
-        BrokenServerCase{"not_found_direct", Reply(test::Behaviour::Answer, 404, "<html>no</html>"), false},
+        BrokenServerCase{"not_found_cached", Reply(test::Behaviour::Answer, 404, "<html>no</html>"),
+                         true},
+        BrokenServerCase{"not_found_direct", Reply(test::Behaviour::Answer, 404, "<html>no</html>"),
+                         false},
         BrokenServerCase{"never_answers", Reply(test::Behaviour::NeverAnswer, 200, ""), true},
-        BrokenServerCase{"stalls_after_headers", Reply(test::Behaviour::StallAfterHeaders, 200, "ramp"), true},
-        BrokenServerCase{"html_instead_of_media", Reply(test::Behaviour::Answer, 200, "<html>login</html>"), true},
-        BrokenServerCase{"always_closes_at_half", Reply(test::Behaviour::CloseAtFraction, 200, "ramp", 0.5), true}),
+        BrokenServerCase{"stalls_after_headers",
+                         Reply(test::Behaviour::StallAfterHeaders, 200, "ramp"), true},
+        BrokenServerCase{"html_instead_of_media",
+                         Reply(test::Behaviour::Answer, 200, "<html>login</html>"), true},
+        BrokenServerCase{"always_closes_at_half",
+                         Reply(test::Behaviour::CloseAtFraction, 200, "ramp", 0.5), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StopTest, StopDuringAnOpenThatNeverAnswersReturnsAtOnce) {
@@ -281,10 +290,12 @@ TEST_F(LiveTest, PlaysWithoutDurationAndRejoinsTheEdgeAfterAPause) {
     ASSERT_TRUE(probe_.WaitFor([&] { return probe_.Pictures().size() > 5; }, 10s));
     float speed = 0;
     int loaded = 0, total = 0;
-    ASSERT_TRUE(probe_.WaitFor([&] {
-        player_.GetCacheInfo(&speed, &loaded, &total);
-        return speed > 0;
-    }, 10s));
+    ASSERT_TRUE(probe_.WaitFor(
+        [&] {
+            player_.GetCacheInfo(&speed, &loaded, &total);
+            return speed > 0;
+        },
+        10s));
     EXPECT_EQ(total, 0);
     // A position means nothing on a live stream.
     const std::size_t before = probe_.Pictures().size();
@@ -306,9 +317,12 @@ TEST_F(LiveTest, ADroppedConnectionIsReconnectedAndPlayingGoesOn) {
     server_.DropLive(1, LiveBytesPerSecond() * 2, MediaHttpServer::AfterDrop::kServe);
     ASSERT_EQ(probe_.Start(player_, server_.Url("/live.ts"), false), 1);
     ASSERT_TRUE(probe_.WaitFor([&] { return server_.LiveConnections() >= 2; }, 20s));
-    ASSERT_TRUE(probe_.WaitFor([&] {
-        return Contains(probe_.States(), {kPlayerPlaying, kPlayerBuffering, kPlayerPlaying});
-    }, 20s)) << Show(probe_.States());
+    ASSERT_TRUE(probe_.WaitFor(
+        [&] {
+            return Contains(probe_.States(), {kPlayerPlaying, kPlayerBuffering, kPlayerPlaying});
+        },
+        20s))
+        << Show(probe_.States());
     const std::size_t shown = probe_.Pictures().size();
     ASSERT_TRUE(probe_.WaitFor([&] { return probe_.Pictures().size() > shown + 10; }, 10s));
 }

@@ -17,9 +17,9 @@ namespace {
 using namespace std::chrono_literals;
 using test::Contains;
 using test::PlayerProbe;
-using test::Show;
 using test::Sample;
 using test::SamplePath;
+using test::Show;
 
 struct FileCase {
     const char* name;
@@ -76,13 +76,13 @@ TEST_P(PlaysToTheEnd, OpensPlaysAndEndsWithItsStreams) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PlaysToTheEnd,
-    ::testing::Values(FileCase{"mp4", Sample::kAvMp4, true, true, 3000, {16, 2, 44100}},
-                      FileCase{"ts", Sample::kAvTs, true, true, 3000, {16, 2, 44100}},
-                      FileCase{"audio_only", Sample::kAudioOnly, false, true, 2000, {16, 2, 48000}},
-                      FileCase{"mono", Sample::kMonoAudio, false, true, 1000, {16, 1, 22050}},
-                      FileCase{"surround_to_stereo", Sample::kSurround, false, true, 1000,
-                               {16, 2, 48000}},
-                      FileCase{"video_only", Sample::kVideoOnly, true, false, 2000, {0, 0, 0}}),
+    ::testing::Values(
+        FileCase{"mp4", Sample::kAvMp4, true, true, 3000, {16, 2, 44100}},
+        FileCase{"ts", Sample::kAvTs, true, true, 3000, {16, 2, 44100}},
+        FileCase{"audio_only", Sample::kAudioOnly, false, true, 2000, {16, 2, 48000}},
+        FileCase{"mono", Sample::kMonoAudio, false, true, 1000, {16, 1, 22050}},
+        FileCase{"surround_to_stereo", Sample::kSurround, false, true, 1000, {16, 2, 48000}},
+        FileCase{"video_only", Sample::kVideoOnly, true, false, 2000, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -139,9 +139,9 @@ TEST(PlayerStateTest, BeforeAnyStartAndAfterStopAndEmptyAddress) {
     EXPECT_LT(speed, 0);
     EXPECT_EQ(loaded, 0);
     EXPECT_EQ(total, 0);
-    EXPECT_EQ(player.Start("", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr),
-              0);
+    EXPECT_EQ(
+        player.Start("", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        0);
     EXPECT_EQ(player.Pause(1), 0);
     EXPECT_EQ(player.SeekTime(1000), 0);
     player.Stop();
@@ -241,7 +241,8 @@ TEST(PlayerStopTest, SeekAndStopFromInsideTheVideoCallback) {
     std::atomic<int> calls{0};
     probe.onVideo = [&] {
         // The playback window seeks to the resume position from its first picture.
-        if (calls.fetch_add(1) == 0) player.SeekTime(3000);
+        if (calls.fetch_add(1) == 0)
+            player.SeekTime(3000);
     };
     ASSERT_EQ(probe.Start(player, SamplePath(Sample::kRamp)), 1);
     ASSERT_TRUE(probe.WaitFor([&] { return probe.Pictures().size() >= 5; }, 10s));
@@ -260,7 +261,8 @@ TEST(PlayerStopTest, StopFromTheSoundCallbackWhileTheWindowStopsToo) {
     std::atomic<int> calls{0};
     std::atomic<bool> inCallback{false};
     probe.onAudio = [&] {
-        if (calls.fetch_add(1) != 0) return;
+        if (calls.fetch_add(1) != 0)
+            return;
         inCallback = true;
         std::this_thread::sleep_for(100ms);  // the window's Stop arrives meanwhile
         player.Stop();

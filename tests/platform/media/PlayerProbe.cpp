@@ -22,7 +22,8 @@ std::int64_t NowUs() {
 bool Contains(const std::vector<int>& seen, const std::vector<int>& want) {
     std::size_t i = 0;
     for (int s : seen) {
-        if (i < want.size() && s == want[i]) ++i;
+        if (i < want.size() && s == want[i])
+            ++i;
     }
     return i == want.size();
 }
@@ -83,27 +84,33 @@ void PlayerProbe::OnVideo(const std::uint8_t** planes, int w, int h, int* stride
     {
         std::lock_guard<std::mutex> lock(self->mutex_);
         p.afterMark = self->marked_;
-        if (self->marked_) self->afterMark_ = true;
+        if (self->marked_)
+            self->afterMark_ = true;
         self->pictures_.push_back(p);
     }
-    if (self->onVideo) self->onVideo();
+    if (self->onVideo)
+        self->onVideo();
 }
 
 void PlayerProbe::OnAudio(const std::uint8_t*, int bytes, void* ctx) {
     auto* self = static_cast<PlayerProbe*>(ctx);
-    if (self->onAudio) self->onAudio();
+    if (self->onAudio)
+        self->onAudio();
     std::unique_lock<std::mutex> lock(self->mutex_);
     self->gateCv_.wait(lock, [&] { return self->gateOpen_; });
     self->audioBytes_ += bytes;
     ++self->audioCalls_;
-    if (self->marked_) self->afterMark_ = true;
-    if (!self->paced_) return;
+    if (self->marked_)
+        self->afterMark_ = true;
+    if (!self->paced_)
+        return;
     if (self->bytesPerSecond_ <= 0 && self->player_ != nullptr) {
         AudioInfo info;
         self->player_->GetAudioInfo(&info);
         self->bytesPerSecond_ = std::int64_t{info.sampleRate} * info.channels * 2;
     }
-    if (self->bytesPerSecond_ <= 0) return;
+    if (self->bytesPerSecond_ <= 0)
+        return;
     const std::int64_t now = NowUs();
     if (self->sinkStartUs_ < 0 || self->sinkStartUs_ + self->sinkQueuedUs_ < now) {
         // Started, or ran dry: a sound card plays silence meanwhile and
@@ -115,13 +122,15 @@ void PlayerProbe::OnAudio(const std::uint8_t*, int bytes, void* ctx) {
     // Block while more than the sink's depth is waiting to be "heard".
     const std::int64_t waitUntil = self->sinkStartUs_ + self->sinkQueuedUs_ - kSinkDepthUs;
     lock.unlock();
-    if (waitUntil > now) std::this_thread::sleep_for(std::chrono::microseconds(waitUntil - now));
+    if (waitUntil > now)
+        std::this_thread::sleep_for(std::chrono::microseconds(waitUntil - now));
 }
 
 int PlayerProbe::DelayMs(void* ctx) {
     auto* self = static_cast<PlayerProbe*>(ctx);
     std::lock_guard<std::mutex> lock(self->mutex_);
-    if (self->sinkStartUs_ < 0) return 0;
+    if (self->sinkStartUs_ < 0)
+        return 0;
     const std::int64_t left = self->sinkStartUs_ + self->sinkQueuedUs_ - NowUs();
     return static_cast<int>(std::max<std::int64_t>(0, left) / 1000);
 }
@@ -163,7 +172,8 @@ void PlayerProbe::Watch(CPlayer& player) {
             const int s = player.GetState();
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (states_.empty() || states_.back() != s) states_.push_back(s);
+                if (states_.empty() || states_.back() != s)
+                    states_.push_back(s);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -171,14 +181,17 @@ void PlayerProbe::Watch(CPlayer& player) {
 }
 
 void PlayerProbe::StopWatching() {
-    if (!watching_) return;
+    if (!watching_)
+        return;
     watching_ = false;
-    if (watcher_.joinable()) watcher_.join();
+    if (watcher_.joinable())
+        watcher_.join();
     // One last reading, so that a state seen by a WaitState is in the record.
     if (watched_ != nullptr) {
         const int s = watched_->GetState();
         std::lock_guard<std::mutex> lock(mutex_);
-        if (states_.empty() || states_.back() != s) states_.push_back(s);
+        if (states_.empty() || states_.back() != s)
+            states_.push_back(s);
     }
 }
 
@@ -190,17 +203,20 @@ std::vector<int> PlayerProbe::States() const {
 bool PlayerProbe::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
 }
 
 bool PlayerProbe::WaitState(CPlayer& player, int state, std::chrono::milliseconds limit) {
-    if (!WaitFor([&] { return player.GetState() == state; }, limit)) return false;
+    if (!WaitFor([&] { return player.GetState() == state; }, limit))
+        return false;
     // Put it in the record even when the watcher has not sampled it yet.
     std::lock_guard<std::mutex> lock(mutex_);
-    if (watching_ && (states_.empty() || states_.back() != state)) states_.push_back(state);
+    if (watching_ && (states_.empty() || states_.back() != state))
+        states_.push_back(state);
     return true;
 }
 

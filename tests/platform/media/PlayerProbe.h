@@ -84,12 +84,12 @@ private:
     std::atomic<std::uint32_t> formatAnswer_{0x32424752u};
 
     // The paced sink: sound "plays" at real time from the first block on.
-    std::int64_t sinkStartUs_ = -1;   // guarded by mutex_
-    std::int64_t sinkQueuedUs_ = 0;   // guarded by mutex_
-    std::int64_t bytesPerSecond_ = 0; // guarded by mutex_
+    std::int64_t sinkStartUs_ = -1;    // guarded by mutex_
+    std::int64_t sinkQueuedUs_ = 0;    // guarded by mutex_
+    std::int64_t bytesPerSecond_ = 0;  // guarded by mutex_
 
-    CPlayer* player_ = nullptr;        // set by Start
-    std::atomic<bool> paced_{true};    // false for untimed runs
+    CPlayer* player_ = nullptr;      // set by Start
+    std::atomic<bool> paced_{true};  // false for untimed runs
 
     std::thread watcher_;
     std::atomic<bool> watching_{false};
