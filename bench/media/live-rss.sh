@@ -21,10 +21,13 @@ play=$!
 sleep 60
 first=$(awk '/VmRSS/ {print $2}' /proc/$play/status)
 echo "minute 1: ${first} KB"
+last=$first
 for m in $(seq 2 "$minutes"); do
     sleep 60
-    now=$(awk '/VmRSS/ {print $2}' /proc/$play/status 2>/dev/null) || break
-    echo "minute $m: ${now} KB (growth $(( (now - first) )) KB)"
+    now=$(awk '/VmRSS/ {print $2}' /proc/$play/status 2>/dev/null)
+    [ -n "$now" ] || break
+    last=$now
+    echo "minute $m: ${now} KB (growth $(( now - first )) KB)"
 done
 wait $play
-echo "RSS growth over $minutes minutes after the first: $(( (now - first) / 1024 )) MB (goal < 5 MB)"
+echo "RSS growth from minute 1 to the last sample: $(( last - first )) KB (goal < 5 MB = 5120 KB)"
