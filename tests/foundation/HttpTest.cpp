@@ -95,6 +95,22 @@ protected:
         for (size_t i = 0; i < n; ++i) body.push_back(static_cast<char>('a' + i % 26));
         return body;
     }
+    // Runs a GET into file_ on a worker, sets the stop flag once the server
+    // has seen `requests` requests in all, and returns the transfer's result.
+    int TransferThenStop(RawHttpServer& server, const char* path, size_t requests) {
+        std::atomic<bool> stop{false};
+        std::string host = server.Host();
+        int result = -1;
+        std::thread worker([&] {
+            result = TransferToFile(nullptr, "GET", &stop, host.c_str(), path, file_.c_str(),
+                                    nullptr);
+        });
+        bool seen = server.WaitForRequests(requests, 10s);
+        stop = true;
+        worker.join();
+        EXPECT_TRUE(seen) << "the server never saw the request";
+        return result;
+    }
     size_t FolderSize() const {
         size_t n = 0;
         if (DIR* d = ::opendir(dir_.Path().c_str())) {
@@ -326,31 +342,13 @@ TEST_F(HttpTest, StopFlagDuringTheBodyDeletesThePartAndGivesZero) {
     RawReply reply;
     reply.behaviour = Behaviour::EndlessBody;
     RawHttpServer server(zavo::test::Always(reply));
-    std::atomic<bool> stop{false};
-    std::string host = server.Host();
-    int result = -1;
-    std::thread worker([&] {
-        result =
-            TransferToFile(nullptr, "GET", &stop, host.c_str(), "/big", file_.c_str(), nullptr);
-    });
-    ASSERT_TRUE(server.WaitForRequests(1, 10s));
-    stop = true;
-    worker.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(TransferThenStop(server, "/big", 1), 0);
     EXPECT_FALSE(FileExists(file_));
     EXPECT_EQ(FolderSize(), 0u);  // the temporary part is gone too
 
     // An earlier success under the same name stays.
     ASSERT_TRUE(zavo::test::WriteFile(file_, "earlier"));
-    stop = false;
-    std::thread again([&] {
-        result =
-            TransferToFile(nullptr, "GET", &stop, host.c_str(), "/big", file_.c_str(), nullptr);
-    });
-    ASSERT_TRUE(server.WaitForRequests(2, 10s));
-    stop = true;
-    again.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(TransferThenStop(server, "/big", 2), 0);
     EXPECT_TRUE(ReadFile(file_) == "earlier");
 }
 
@@ -361,17 +359,7 @@ TEST_F(HttpTest, StopFlagWhileWaitingForAnAnswerEndsTheTransfer) {
     RawReply reply;
     reply.behaviour = Behaviour::NeverAnswer;
     RawHttpServer server(zavo::test::Always(reply));
-    std::atomic<bool> stop{false};
-    std::string host = server.Host();
-    int result = -1;
-    std::thread worker([&] {
-        result =
-            TransferToFile(nullptr, "GET", &stop, host.c_str(), "/slow", file_.c_str(), nullptr);
-    });
-    ASSERT_TRUE(server.WaitForRequests(1, 10s));
-    stop = true;
-    worker.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(TransferThenStop(server, "/slow", 1), 0);
     EXPECT_FALSE(FileExists(file_));
 }
 
