@@ -57,15 +57,17 @@ public:
         delay_ = std::make_unique<ScopedEnv>("SDL_DISKAUDIODELAY", "1");
     }
     ~DiskSound() { std::remove(path_.c_str()); }
-    // Whether `pattern` was played whole and in order after the leading silence.
+    // Whether `pattern` (which holds no zero byte) was played whole and in
+    // order. The device plays silence whenever the writer falls behind, which
+    // a loaded machine makes happen anywhere in the stream, so silence is
+    // skipped; a dropped, repeated or rewritten block still shows.
     bool Played(const std::vector<std::uint8_t>& pattern) const {
         std::ifstream in(path_, std::ios::binary);
-        const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
-                                                std::istreambuf_iterator<char>());
-        std::size_t start = 0;
-        while (start < written.size() && written[start] == 0) ++start;
-        return written.size() >= start + pattern.size() &&
-               std::equal(pattern.begin(), pattern.end(), written.begin() + start);
+        std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+        written.erase(std::remove(written.begin(), written.end(), std::uint8_t{0}),
+                      written.end());
+        return written == pattern;
     }
 
 private:
