@@ -48,6 +48,7 @@ CDlgUpdater::Options CDlgUpdater::DefaultOptions(const zavo::UpdaterCommandLine&
 CDlgUpdater::CDlgUpdater(Options options) : zavo::Dialog(nullptr, Kind::TopLevel), options_(std::move(options)) {
     setWindowTitle(QStringLiteral("ZavoVEZiRovozo"));
     On(zavo::UM_DOWNLOAD_DONE, [this](zavo::WParam w, zavo::LParam) { OnDownloadDone(w); });
+    On(zavo::UM_CHECK_DONE, [this] { OnCheckDone(); });
     OnTimer(zavo::kProgressTimer, [this] { OnProgressTimer(); });
     OnCommand(zavo::kIdOk, [this] { OnOk(); });
     OnCommand(zavo::kIdCancel, [this] { OnCancel(); });
@@ -132,7 +133,35 @@ void CDlgUpdater::CreateControls() {
 }
 
 void CDlgUpdater::RunUpdateCheck() {
-    const UpdateDecision d = zavo::DecideUpdate(options_.line, options_.check);
+    if (checking_) return;
+    checking_ = true;
+    check_ = std::make_shared<CheckResult>();
+    std::thread([result = check_, line = options_.line, config = options_.check, self = Handle()] {
+        UpdateDecision d = zavo::DecideUpdate(line, config);
+        {
+            std::lock_guard<std::mutex> hold(result->lock);
+            result->decision = d;
+            result->done = true;
+        }
+        zavo::PostMessage(self, zavo::UM_CHECK_DONE);
+    }).detach();
+}
+
+void CDlgUpdater::OnCheckDone() {
+    if (!check_) return;
+    UpdateDecision d;
+    {
+        std::lock_guard<std::mutex> hold(check_->lock);
+        if (!check_->done) return;
+        d = check_->decision;
+    }
+    check_.reset();
+    checking_ = false;
+    if (closed_) return;  // closed while the request ran: nothing more to do
+    ApplyDecision(d);
+}
+
+void CDlgUpdater::ApplyDecision(const UpdateDecision& d) {
     zavo::CopyText(statusText_, d.statusText);
     zavo::CopyText(source_, d.source);
     zavo::CopyText(version_, d.version);
@@ -223,14 +252,15 @@ void CDlgUpdater::StartDownload() {
     downloadStarted_ = true;
     progress_ = 0.0;
     ShowUpdateState(UpdateState::kDownloading);
-    download_ = std::thread(&CDlgUpdater::DownloadThread, this, Handle(), std::string(source_), options_.download,
+    download_ = std::thread(&CDlgUpdater::DownloadThread, this, Handle(), std::string(source_), std::string(version_),
+                            options_.download,
                             options_.handOverDelayMs);
 }
 
-void CDlgUpdater::DownloadThread(zavo::WindowHandle self, std::string url, zavo::InstallerDownloadConfig config,
-                                 int handOverDelayMs) {
+void CDlgUpdater::DownloadThread(zavo::WindowHandle self, std::string url, std::string version,
+                                 zavo::InstallerDownloadConfig config, int handOverDelayMs) {
     zavo::InstallerDownload download(std::move(config));
-    const auto outcome = download.DownloadInstaller(url.c_str(), &progress_, &abort_);
+    const auto outcome = download.DownloadInstaller(url.c_str(), version, &progress_, &abort_);
     if (outcome == zavo::InstallerDownload::Outcome::kAborted) return;
     if (outcome != zavo::InstallerDownload::Outcome::kVerified) {
         zavo::PostMessage(self, zavo::UM_DOWNLOAD_DONE, 0);
@@ -251,13 +281,20 @@ void CDlgUpdater::OnDownloadDone(zavo::WParam verified) {
         std::lock_guard<std::mutex> hold(lock_);
         installer = std::move(installer_);
     }
-    if (!verified || !installer || !installer->StillVerified()) {
+    if (!verified || !installer) {
         zavo::DebugLog("updater: installer from %s refused", source_);
         ShowUpdateState(UpdateState::kFailed);
         return;
     }
+    // What the installer then does is its own business; a file that changed
+    // since it was verified, or that cannot start, is deleted, never run.
+    if (!installer->Start()) {
+        zavo::DebugLog("updater: installer %s changed or could not start; deleted", installer->Path().c_str());
+        installer->Discard();
+        ShowUpdateState(UpdateState::kFailed);
+        return;
+    }
     hide();
-    installer->Start();  // what the installer then does is its own business
     CloseUpdater();
 }
 

@@ -48,13 +48,18 @@ public:
     ~CDlgUpdater() override;  // ends a running download and waits for its thread
 
     // The window's initialisation: icon, size and place, images, controls, the
-    // progress timer; then the update check.
+    // progress timer; then the update check is started.
     void OnInitDialog();
 
     // Shows the window, records state, repaints and arranges the controls.
     void ShowUpdateState(zavo::UpdateState state);
+    // Starts the check on a thread of its own; the window keeps answering
+    // while the version request runs and applies the decision when it comes.
     void RunUpdateCheck();
 
+    // True from RunUpdateCheck until its decision has been applied (or dropped
+    // because the updater closed meanwhile).
+    bool Checking() const { return checking_; }
     zavo::UpdateState State() const { return state_; }
     bool Closed() const { return closed_; }
     double Progress() const { return progress_.load(); }
@@ -65,10 +70,12 @@ protected:
 
 private:
     void CreateControls();
+    void OnCheckDone();
+    void ApplyDecision(const zavo::UpdateDecision& d);
     void StartDownload();
     // The download thread's body; it reaches the window only through its handle.
-    void DownloadThread(zavo::WindowHandle self, std::string url, zavo::InstallerDownloadConfig config,
-                        int handOverDelayMs);
+    void DownloadThread(zavo::WindowHandle self, std::string url, std::string version,
+                        zavo::InstallerDownloadConfig config, int handOverDelayMs);
     void AbortDownload();
     void OnDownloadDone(zavo::WParam verified);
     void OnProgressTimer();
@@ -85,6 +92,16 @@ private:
     char version_[zavo::kVersionFieldSize] = {};              // UI thread
     bool closed_ = false;
     bool downloadStarted_ = false;
+    bool checking_ = false;  // UI thread
+
+    // The check thread's answer. The thread is detached (a stalled request must
+    // not hold up closing), so it shares only this with the window.
+    struct CheckResult {
+        std::mutex lock;
+        bool done = false;                // guarded by lock
+        zavo::UpdateDecision decision;    // guarded by lock
+    };
+    std::shared_ptr<CheckResult> check_;  // UI thread
 
     // Written by the download thread, read by the progress timer: one indivisible value.
     std::atomic<double> progress_{0.0};

@@ -60,17 +60,30 @@ std::string ReadSignatureText(const std::string& path) {
 
 }  // namespace
 
+size_t UrlQueryStart(std::string_view url) {
+    const size_t at = url.find_first_of("?#");
+    return at == std::string_view::npos ? url.size() : at;
+}
+
 std::string InstallerFileName(const char* url) {
-    std::string name = UrlFileName(url);
+    if (url == nullptr) return {};
+    const std::string_view text(url);
+    std::string name = UrlFileName(std::string(text.substr(0, UrlQueryStart(text))).c_str());
     if (name == "." || name == "..") name.clear();
     return name;
+}
+
+std::string SignatureUrl(const std::string& installerUrl) {
+    const size_t at = UrlQueryStart(installerUrl);
+    return installerUrl.substr(0, at) + kSignatureSuffix + installerUrl.substr(at);
 }
 
 InstallerDownloadConfig DefaultInstallerDownloadConfig() {
     return InstallerDownloadConfig{std::string(GetTempFolder()) + "/update", Settings().updatePublicKey};
 }
 
-InstallerDownload::Outcome InstallerDownload::DownloadInstaller(const char* url, std::atomic<double>* progress,
+InstallerDownload::Outcome InstallerDownload::DownloadInstaller(const char* url, const std::string& version,
+                                                                std::atomic<double>* progress,
                                                                 const std::atomic<bool>* abort) {
     installer_.reset();
     target_.clear();
@@ -87,7 +100,7 @@ InstallerDownload::Outcome InstallerDownload::DownloadInstaller(const char* url,
         ::unlink(target_.c_str());
         return fetched == Fetch::kAborted ? Outcome::kAborted : Outcome::kFailed;
     }
-    fetched = FetchInto(std::string(url) + kSignatureSuffix, signaturePath, nullptr, abort);
+    fetched = FetchInto(SignatureUrl(url), signaturePath, nullptr, abort);
     const std::string signature = fetched == Fetch::kDone ? ReadSignatureText(signaturePath) : std::string();
     ::unlink(signaturePath.c_str());
     if (fetched == Fetch::kAborted) {
@@ -96,7 +109,7 @@ InstallerDownload::Outcome InstallerDownload::DownloadInstaller(const char* url,
     }
 
     auto installer = std::make_unique<VerifiedInstaller>();
-    const VerifiedInstaller::Result result = installer->Verify(target_, signature, config_.publicKeyHex);
+    const VerifiedInstaller::Result result = installer->Verify(target_, version, signature, config_.publicKeyHex);
     if (result != VerifiedInstaller::Result::kVerified) {
         DebugLog("updater: %s failed verification (%d)", target_.c_str(), static_cast<int>(result));
         ::unlink(target_.c_str());

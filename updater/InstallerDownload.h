@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "VerifiedInstaller.h"
 
@@ -29,10 +30,12 @@ public:
 
     explicit InstallerDownload(InstallerDownloadConfig config) : config_(std::move(config)) {}
 
-    // Downloads url into the folder under its last path component, then
-    // url + ".sig", and verifies. progress receives the received fraction while
-    // the body arrives and 1 once it is complete; abort is polled every 10 ms.
-    Outcome DownloadInstaller(const char* url, std::atomic<double>* progress, const std::atomic<bool>* abort);
+    // Downloads url into the folder under its file name (InstallerFileName),
+    // then its signature (SignatureUrl), and verifies both as the installer of
+    // version. progress receives the received fraction while the body arrives
+    // and 1 once it is complete; abort is polled every 10 ms.
+    Outcome DownloadInstaller(const char* url, const std::string& version, std::atomic<double>* progress,
+                              const std::atomic<bool>* abort);
 
     // The verified installer after kVerified; null otherwise.
     std::unique_ptr<VerifiedInstaller> TakeInstaller() { return std::move(installer_); }
@@ -45,8 +48,14 @@ private:
     std::unique_ptr<VerifiedInstaller> installer_;
 };
 
-// The file name a download is stored under: the URL's last path component, or
-// empty when that is "", "." or ".." (such a URL names no file).
+// The file name a download is stored under: the last path component of the
+// URL without its query or fragment, or empty when that is "", "." or ".."
+// (such a URL names no file).
 std::string InstallerFileName(const char* url);
+
+// Where the detached signature of an installer lies: the installer's URL with
+// ".sig" after its path and before its query ("/a/setup.sh?k=1" gives
+// "/a/setup.sh.sig?k=1").
+std::string SignatureUrl(const std::string& installerUrl);
 
 }  // namespace zavo

@@ -23,7 +23,29 @@ bool DecodeHex(std::string_view hex, uint8_t* out, size_t size) {
     return true;
 }
 
+constexpr char kSignedTextTag[] = "zavo-update-1\n";
+
 }  // namespace
+
+std::string LowerHex(const uint8_t* bytes, size_t size) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(2 * size);
+    for (size_t i = 0; i < size; ++i) {
+        out.push_back(kDigits[bytes[i] >> 4]);
+        out.push_back(kDigits[bytes[i] & 15]);
+    }
+    return out;
+}
+
+std::string SignedUpdateText(std::string_view version, const uint8_t sha512[kSha512Size]) {
+    std::string text = kSignedTextTag;
+    text.append(version);
+    text.push_back('\n');
+    text += LowerHex(sha512, kSha512Size);
+    text.push_back('\n');
+    return text;
+}
 
 bool ParsePublicKeyHex(std::string_view hex, uint8_t key[kPublicKeySize]) {
     return DecodeHex(hex, key, kPublicKeySize);

@@ -8,6 +8,8 @@ namespace zavo {
 // Posted by the download thread: wParam 1 when the installer verified and the
 // hand-over delay has passed, 0 when the download or the verification failed.
 inline constexpr unsigned UM_DOWNLOAD_DONE = WM_USER + 101;
+// Posted by the check thread when its decision is ready.
+inline constexpr unsigned UM_CHECK_DONE = WM_USER + 102;
 
 inline constexpr int kIdOk = 1000;
 inline constexpr int kIdCancel = 1001;

@@ -35,14 +35,15 @@ protected:
     QTemporaryDir dir_;
     std::string folder_;
     const std::string script_ = "#!/bin/sh\nexit 0\n";
+    const std::string version_ = "1.1.4.0";
 };
 
 TEST_F(InstallerDownloadTest, VerifiedInstallerWaitsInThePrivateFolder) {
     server_.Serve("/a/setup.sh", script_);
-    server_.Serve("/a/setup.sh.sig", publisher_.SignatureText(script_));
+    server_.Serve("/a/setup.sh.sig", publisher_.SignatureText(version_, script_));
     InstallerDownload download = Make();
     std::atomic<double> progress{0.0};
-    ASSERT_EQ(download.DownloadInstaller(server_.Url("/a/setup.sh").c_str(), &progress, nullptr), Outcome::kVerified);
+    ASSERT_EQ(download.DownloadInstaller(server_.Url("/a/setup.sh").c_str(), version_, &progress, nullptr), Outcome::kVerified);
     EXPECT_EQ(progress.load(), 1.0);
     EXPECT_EQ(download.TargetPath(), folder_ + "/setup.sh");
     auto installer = download.TakeInstaller();
@@ -63,10 +64,53 @@ TEST_F(InstallerDownloadTest, ReplacesAnOlderFileOfTheSameName) {
         std::fclose(old);
     }
     server_.Serve("/setup.sh", script_);
-    server_.Serve("/setup.sh.sig", publisher_.SignatureText(script_));
+    server_.Serve("/setup.sh.sig", publisher_.SignatureText(version_, script_));
     InstallerDownload download = Make();
     std::atomic<double> progress{0.0};
-    EXPECT_EQ(download.DownloadInstaller(server_.Url("/setup.sh").c_str(), &progress, nullptr), Outcome::kVerified);
+    EXPECT_EQ(download.DownloadInstaller(server_.Url("/setup.sh").c_str(), version_, &progress, nullptr), Outcome::kVerified);
+}
+
+TEST_F(InstallerDownloadTest, OfferedAsAnotherVersionIsRefusedAndDeleted) {
+    // A validly signed 1.1.2.0 installer, offered by the document as 1.1.4.0.
+    server_.Serve("/setup.sh", script_);
+    server_.Serve("/setup.sh.sig", publisher_.SignatureText("1.1.2.0", script_));
+    InstallerDownload download = Make();
+    std::atomic<double> progress{0.0};
+    EXPECT_EQ(download.DownloadInstaller(server_.Url("/setup.sh").c_str(), "1.1.4.0", &progress, nullptr),
+              Outcome::kFailed);
+    EXPECT_EQ(download.TakeInstaller(), nullptr);
+    EXPECT_TRUE(FolderEmpty());
+}
+
+TEST_F(InstallerDownloadTest, QueryStaysOutOfTheFileNameAndFollowsTheSignaturePath) {
+    server_.Serve("/a/setup.sh", script_);
+    server_.Serve("/a/setup.sh.sig", publisher_.SignatureText(version_, script_));
+    InstallerDownload download = Make();
+    std::atomic<double> progress{0.0};
+    const std::string url = server_.Url("/a/setup.sh?k=ab/c&t=1");
+    ASSERT_EQ(download.DownloadInstaller(url.c_str(), version_, &progress, nullptr), Outcome::kVerified);
+    EXPECT_EQ(download.TargetPath(), folder_ + "/setup.sh");
+    EXPECT_EQ(server_.LastTarget("/a/setup.sh"), "/a/setup.sh?k=ab/c&t=1");
+    EXPECT_EQ(server_.LastTarget("/a/setup.sh.sig"), "/a/setup.sh.sig?k=ab/c&t=1");
+}
+
+TEST(InstallerUrlNamesTest, FileNameAndSignatureUrl) {
+    struct Row {
+        const char* url;
+        const char* file;
+        const char* signature;
+    };
+    for (const Row& r : {
+             Row{"http://h/a/setup.sh", "setup.sh", "http://h/a/setup.sh.sig"},
+             Row{"http://h/a/setup.sh?k=1", "setup.sh", "http://h/a/setup.sh.sig?k=1"},
+             Row{"http://h/a/setup.sh?next=/b/c.sh", "setup.sh", "http://h/a/setup.sh.sig?next=/b/c.sh"},
+             Row{"http://h/a/setup.sh#part", "setup.sh", "http://h/a/setup.sh.sig#part"},
+             Row{"http://h/a/?k=1", "", "http://h/a/.sig?k=1"},
+             Row{"http://h/a/..?k=1", "", "http://h/a/...sig?k=1"},
+         }) {
+        EXPECT_EQ(InstallerFileName(r.url), r.file) << r.url;
+        EXPECT_EQ(SignatureUrl(r.url), r.signature) << r.url;
+    }
 }
 
 struct UrlCase {
@@ -82,7 +126,7 @@ TEST_P(InstallerUrlTest, NoFileNoRun) {
                                 : "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()) + "/setup.sh";
     InstallerDownload download = Make();
     std::atomic<double> progress{0.0};
-    EXPECT_EQ(download.DownloadInstaller(url.c_str(), &progress, nullptr), Outcome::kFailed);
+    EXPECT_EQ(download.DownloadInstaller(url.c_str(), version_, &progress, nullptr), Outcome::kFailed);
     EXPECT_EQ(download.TakeInstaller(), nullptr);
     EXPECT_TRUE(FolderEmpty());
 }
@@ -99,7 +143,7 @@ TEST_F(InstallerDownloadTest, FolderThatIsALinkIsRefusedBeforeAnyRequest) {
     server_.Serve("/setup.sh", script_);
     InstallerDownload download = Make();
     std::atomic<double> progress{0.0};
-    EXPECT_EQ(download.DownloadInstaller(server_.Url("/setup.sh").c_str(), &progress, nullptr), Outcome::kFailed);
+    EXPECT_EQ(download.DownloadInstaller(server_.Url("/setup.sh").c_str(), version_, &progress, nullptr), Outcome::kFailed);
     EXPECT_EQ(server_.Requests("/setup.sh"), 0);
 }
 
@@ -112,7 +156,7 @@ TEST_F(InstallerDownloadTest, AbortEndsAStalledTransferAndLeavesNoFile) {
         while (server_.Requests("/setup.sh") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         abort = true;
     });
-    EXPECT_EQ(download.DownloadInstaller(server_.Url("/setup.sh").c_str(), &progress, &abort), Outcome::kAborted);
+    EXPECT_EQ(download.DownloadInstaller(server_.Url("/setup.sh").c_str(), version_, &progress, &abort), Outcome::kAborted);
     stopper.join();
     server_.Release();
     EXPECT_TRUE(FolderEmpty());

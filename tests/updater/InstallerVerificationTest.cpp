@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -55,11 +58,13 @@ protected:
     test::SigningKey stranger_{2};
     QTemporaryDir dir_;
     std::string folder_, path_, marker_, script_;
+    const std::string version_ = "1.1.4.0";
 };
 
 TEST_F(InstallerVerificationTest, SignedInstallerBecomesOwnerExecutableAndRunsOnce) {
     VerifiedInstaller installer;
-    ASSERT_EQ(installer.Verify(path_, publisher_.SignatureText(script_), publisher_.PublicHex()), Result::kVerified);
+    ASSERT_EQ(installer.Verify(path_, version_, publisher_.SignatureText(version_, script_), publisher_.PublicHex()),
+              Result::kVerified);
     EXPECT_EQ(ModeOf(path_), 0700);
     EXPECT_TRUE(installer.StillVerified());
     ASSERT_TRUE(installer.Start());
@@ -73,27 +78,31 @@ TEST_F(InstallerVerificationTest, SignedInstallerBecomesOwnerExecutableAndRunsOn
 struct FailureCase {
     const char* name;
     Result expected;
-    // Changes the setup before verification: key text, signature text, the file.
+    // Changes the setup before verification: key text, signature text, the
+    // file, the version the file is verified as.
     std::function<void(std::string& key, std::string& sig, const std::string& path, const std::string& bytes)> spoil;
+    const char* version = "1.1.4.0";
 };
 
 class VerificationFailureTest : public InstallerVerificationTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(VerificationFailureTest, NothingIsMadeRunnable) {
     std::string key = publisher_.PublicHex();
-    std::string sig = publisher_.SignatureText(script_);
+    std::string sig = publisher_.SignatureText(version_, script_);
     GetParam().spoil(key, sig, path_, script_);
     const int modeBefore = ModeOf(path_);
 
     VerifiedInstaller installer;
-    EXPECT_EQ(installer.Verify(path_, sig, key), GetParam().expected);
+    EXPECT_EQ(installer.Verify(path_, GetParam().version, sig, key), GetParam().expected);
     EXPECT_FALSE(installer.StillVerified());
     EXPECT_FALSE(installer.Start());
     EXPECT_EQ(ModeOf(path_), modeBefore) << "a refused file keeps its mode";
     EXPECT_TRUE(ReadFile(marker_).empty());
 }
 
+const test::SigningKey kPublisher{1};
 const test::SigningKey kStranger{2};
+auto kUnchanged = [](auto&, auto&, auto&, auto&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, VerificationFailureTest,
@@ -110,7 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SignatureCutShort", Result::kNoSignature,
                     [](auto&, auto& sig, auto&, auto&) { sig.erase(100); }},
         FailureCase{"SignedByAStranger", Result::kBadSignature,
-                    [](auto&, auto& sig, auto&, auto& bytes) { sig = kStranger.SignatureText(bytes); }},
+                    [](auto&, auto& sig, auto&, auto& bytes) { sig = kStranger.SignatureText("1.1.4.0", bytes); }},
+        // A feed that offers 1.1.4.0 but hands out the signed 1.1.2.0 installer.
+        FailureCase{"SignedAsAnotherVersion", Result::kBadSignature,
+                    [](auto&, auto& sig, auto&, auto& bytes) { sig = kPublisher.SignatureText("1.1.2.0", bytes); }},
+        FailureCase{"VerifiedAsAnotherVersion", Result::kBadSignature, kUnchanged, "1.1.4.1"},
+        FailureCase{"VersionWithTrailingSpace", Result::kBadSignature, kUnchanged, "1.1.4.0 "},
+        FailureCase{"VersionMissing", Result::kBadSignature, kUnchanged, ""},
+        // The bytes alone, signed without the version, no longer verify.
+        FailureCase{"SignatureOverTheBytesAlone", Result::kBadSignature,
+                    [](auto&, auto& sig, auto&, auto& bytes) { sig = kPublisher.SignMessage(bytes); }},
+        FailureCase{"SignatureOverAnUpperCaseHash", Result::kBadSignature,
+                    [](auto&, auto& sig, auto&, auto& bytes) {
+                        std::string text = test::SignedText("1.1.4.0", bytes);
+                        for (size_t i = std::strlen("zavo-update-1\n1.1.4.0\n"); i < text.size(); ++i) {
+                            text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+                        }
+                        sig = kPublisher.SignMessage(text);
+                    }},
         FailureCase{"TamperedByte", Result::kBadSignature,
                     [](auto&, auto&, auto& path, auto& bytes) {
                         std::string changed = bytes;
@@ -138,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerVerificationTest, FileChangedOrSwappedAfterVerificationIsNotStarted) {
-    const std::string sig = publisher_.SignatureText(script_);
+    const std::string sig = publisher_.SignatureText(version_, script_);
     {
         VerifiedInstaller installer;
-        ASSERT_EQ(installer.Verify(path_, sig, publisher_.PublicHex()), Result::kVerified);
+        ASSERT_EQ(installer.Verify(path_, version_, sig, publisher_.PublicHex()), Result::kVerified);
         std::ofstream(path_, std::ios::binary | std::ios::app) << "echo extra >> '" << marker_ << "'\n";
         EXPECT_FALSE(installer.StillVerified());
         EXPECT_FALSE(installer.Start());
@@ -149,7 +175,7 @@ TEST_F(InstallerVerificationTest, FileChangedOrSwappedAfterVerificationIsNotStar
     WriteFile(path_, script_);
     {
         VerifiedInstaller installer;
-        ASSERT_EQ(installer.Verify(path_, sig, publisher_.PublicHex()), Result::kVerified);
+        ASSERT_EQ(installer.Verify(path_, version_, sig, publisher_.PublicHex()), Result::kVerified);
         const std::string other = folder_ + "/other.sh";
         WriteFile(other, "#!/bin/sh\necho swapped >> '" + marker_ + "'\n");
         ASSERT_EQ(::chmod(other.c_str(), 0700), 0);
@@ -159,6 +185,77 @@ TEST_F(InstallerVerificationTest, FileChangedOrSwappedAfterVerificationIsNotStar
     }
     QThread::msleep(100);
     EXPECT_TRUE(ReadFile(marker_).empty());
+}
+
+// ---- The start goes through the verified descriptor ---------------------------------------
+
+struct LaunchCase {
+    const char* name;
+    const char* firstLine;  // the installer's "#!" line
+    bool starts;
+};
+
+class InstallerLaunchTest : public InstallerVerificationTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(InstallerLaunchTest, ScriptRunsFromTheDescriptorOrNotAtAll) {
+    script_ = std::string(GetParam().firstLine) + "\necho \"$0\" >> '" + marker_ + "'\n";
+    WriteFile(path_, script_);
+    VerifiedInstaller installer;
+    ASSERT_EQ(installer.Verify(path_, version_, publisher_.SignatureText(version_, script_), publisher_.PublicHex()),
+              Result::kVerified);
+    EXPECT_EQ(installer.Start(), GetParam().starts);
+    if (!GetParam().starts) {
+        QThread::msleep(100);
+        EXPECT_TRUE(ReadFile(marker_).empty());
+        return;
+    }
+    QDeadlineTimer deadline(20000);
+    while (ReadFile(marker_).empty() && !deadline.hasExpired()) QThread::msleep(20);
+    // The interpreter read the checked file through its descriptor, not by its name.
+    EXPECT_EQ(ReadFile(marker_).rfind("/proc/self/fd/", 0), 0u) << ReadFile(marker_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InterpreterLines, InstallerLaunchTest,
+    ::testing::Values(LaunchCase{"Plain", "#!/bin/sh", true}, LaunchCase{"WithAnArgument", "#!/bin/sh -e", true},
+                      LaunchCase{"SpaceAfterTheMark", "#! /bin/sh", true},
+                      LaunchCase{"RelativeInterpreter", "#!sh", false}, LaunchCase{"NoInterpreter", "#!", false},
+                      LaunchCase{"MissingInterpreter", "#!/nonexistent/zavo-shell", false},
+                      LaunchCase{"LineLongerThanTheKernelReads",
+                                 "#!/bin/sh                                                                         "
+                                 "                                                                                  "
+                                 "                                                                                  "
+                                 "                                                                         -e",
+                                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallerVerificationTest, ProgramRunsFromTheDescriptor) {
+    std::ifstream probe(ZAVO_INSTALLER_PROBE, std::ios::binary);
+    ASSERT_TRUE(probe.good()) << ZAVO_INSTALLER_PROBE;
+    std::ostringstream bytes;
+    bytes << probe.rdbuf();
+    const std::string program = folder_ + "/setup";
+    WriteFile(program, bytes.str());
+    ASSERT_EQ(::setenv("ZAVO_PROBE_MARK", marker_.c_str(), 1), 0);
+
+    VerifiedInstaller installer;
+    ASSERT_EQ(installer.Verify(program, version_, publisher_.SignatureText(version_, bytes.str()), publisher_.PublicHex()),
+              Result::kVerified);
+    ASSERT_TRUE(installer.Start());
+    QDeadlineTimer deadline(20000);
+    while (ReadFile(marker_).empty() && !deadline.hasExpired()) QThread::msleep(20);
+    EXPECT_EQ(ReadFile(marker_), "ran " + program + " in " + folder_ + "\n");
+    ::unsetenv("ZAVO_PROBE_MARK");
+}
+
+TEST_F(InstallerVerificationTest, DiscardDeletesTheFile) {
+    VerifiedInstaller installer;
+    ASSERT_EQ(installer.Verify(path_, version_, publisher_.SignatureText(version_, script_), publisher_.PublicHex()),
+              Result::kVerified);
+    installer.Discard();
+    EXPECT_EQ(ModeOf(path_), -1);
+    EXPECT_FALSE(installer.StillVerified());
+    EXPECT_FALSE(installer.Start());
 }
 
 TEST(SignatureTextTest, AcceptsExactlyHexDigitsAndOneNewline) {

@@ -1,5 +1,8 @@
-// A publisher key pair for tests: signs installer bytes the way the release
-// tooling does (Ed25519, signature as 128 hex digits and a newline).
+// A publisher key pair for tests: signs installers the way the release
+// tooling does (Ed25519 over "zavo-update-1\n", the version, "\n", the
+// installer's SHA-512 in lower-case hex and "\n"; the signature as 128 hex
+// digits and a newline). Written apart from the updater's own code, so a
+// mistake there does not repeat here.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +14,11 @@ class SigningKey {
 public:
     explicit SigningKey(uint8_t seed);
     std::string PublicHex() const;
-    std::string SignatureText(const std::string& bytes) const;
+    // The signature file of bytes offered as version.
+    std::string SignatureText(const std::string& version, const std::string& bytes) const;
+    // A signature file over message itself (the bytes of an installer alone,
+    // for instance, which no longer verifies).
+    std::string SignMessage(const std::string& message) const;
 
 private:
     uint8_t private_[32];
@@ -19,5 +26,8 @@ private:
 };
 
 std::string ToHex(const uint8_t* data, size_t size);
+
+// "zavo-update-1\n" + version + "\n" + SHA-512 hex of bytes + "\n".
+std::string SignedText(const std::string& version, const std::string& bytes);
 
 }  // namespace zavo::test

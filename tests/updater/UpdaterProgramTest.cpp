@@ -67,7 +67,7 @@ protected:
 TEST_F(UpdaterProgramTest, ForcedUpdateUnderAutoRunsTheInstallerOnceAndExits) {
     server_.Serve("/Client/refresh", VersionServer::VersionDocument("1.1.4.0", server_.Url(kInstallerPath), "1"));
     server_.Serve(kInstallerPath, Script());
-    server_.Serve(std::string(kInstallerPath) + ".sig", publisher_.SignatureText(Script()));
+    server_.Serve(std::string(kInstallerPath) + ".sig", publisher_.SignatureText("1.1.4.0", Script()));
 
     QProcess updater;
     Start(updater, {"-auto"});

@@ -48,10 +48,10 @@ void UpdaterWindowFixture::ServeVersion(const std::string& version, const std::s
 
 void UpdaterWindowFixture::ServeInstaller(bool withSignature) {
     server_.Serve(kInstallerPath, InstallerScript());
-    if (withSignature) server_.Serve(std::string(kInstallerPath) + ".sig", publisher_.SignatureText(InstallerScript()));
+    if (withSignature) server_.Serve(std::string(kInstallerPath) + ".sig", publisher_.SignatureText("1.1.4.0", InstallerScript()));
 }
 
-CDlgUpdater& UpdaterWindowFixture::Open(std::vector<const char*> args) {
+CDlgUpdater& UpdaterWindowFixture::Open(std::vector<const char*> args, bool waitForCheck) {
     args.insert(args.begin(), "ZavoVEZiRovozo");
     CDlgUpdater::Options options;
     options.line = ParseUpdaterCommandLine(static_cast<int>(args.size()), args.data());
@@ -65,6 +65,9 @@ CDlgUpdater& UpdaterWindowFixture::Open(std::vector<const char*> args) {
     };
     dialog_ = std::make_unique<CDlgUpdater>(std::move(options));
     dialog_->OnInitDialog();
+    if (waitForCheck) {
+        EXPECT_TRUE(testkit::WaitUntil([this] { return !dialog_->Checking(); }, 20000));
+    }
     return *dialog_;
 }
 

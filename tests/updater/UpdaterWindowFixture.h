@@ -34,8 +34,9 @@ public:
     void ServeVersion(const std::string& version, const std::string& force);
     // Serves the installer and, unless told otherwise, its signature.
     void ServeInstaller(bool withSignature = true);
-    // Creates the window for these arguments and runs its initialisation.
-    CDlgUpdater& Open(std::vector<const char*> args);
+    // Creates the window for these arguments, runs its initialisation and,
+    // unless told otherwise, lets the update check's decision arrive.
+    CDlgUpdater& Open(std::vector<const char*> args, bool waitForCheck = true);
 
     std::string InstallerUrl() const { return server_.Url(kInstallerPath); }
     std::string InstallerScript() const;

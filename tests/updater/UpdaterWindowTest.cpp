@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -144,7 +145,7 @@ TEST_F(UpdaterDownloadTest, ProgressReachesFullAndTheInstallerRunsOnce) {
     ServeVersion("1.1.4.0", "1");
     const std::string script = InstallerScript() + std::string(1000 - InstallerScript().size() % 1000, '#');
     server_.ServeHeld(kInstallerPath, script, script.size() * 999 / 1000);
-    server_.Serve(std::string(kInstallerPath) + ".sig", publisher_.SignatureText(script));
+    server_.Serve(std::string(kInstallerPath) + ".sig", publisher_.SignatureText("1.1.4.0", script));
 
     CDlgUpdater& d = Open({"-auto"});
     const QString status = QString::fromUtf8("正在下载1.1.4.0版本，请稍后....");
@@ -208,7 +209,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](UpdaterDownloadTest& t) {
                         t.ServeInstaller();
                         t.server_.Serve(std::string(UpdaterWindowFixture::kInstallerPath) + ".sig",
-                                        SigningKey(9).SignatureText(t.InstallerScript()));
+                                        SigningKey(9).SignatureText("1.1.4.0", t.InstallerScript()));
+                    }},
+        // The document offers 1.1.4.0 with the file and signature of a real 1.1.2.0.
+        RefusalCase{"RelabelledOlderInstaller",
+                    [](UpdaterDownloadTest& t) {
+                        t.ServeInstaller();
+                        t.server_.Serve(std::string(UpdaterWindowFixture::kInstallerPath) + ".sig",
+                                        t.publisher_.SignatureText("1.1.2.0", t.InstallerScript()));
+                    }},
+        RefusalCase{"SignatureOverTheBytesAlone",
+                    [](UpdaterDownloadTest& t) {
+                        t.ServeInstaller();
+                        t.server_.Serve(std::string(UpdaterWindowFixture::kInstallerPath) + ".sig",
+                                        t.publisher_.SignMessage(t.InstallerScript()));
                     }},
         RefusalCase{"TamperedInstaller",
                     [](UpdaterDownloadTest& t) {
@@ -229,10 +243,33 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UpdaterDownloadTest, FileSwappedAfterVerificationIsDeletedNotRun) {
+    ServeVersion("1.1.4.0", "1");
+    ServeInstaller();
+    const std::string installed = DownloadFolder() + "/ZavoTV-1.1.4.0.sh";
+    CDlgUpdater& d = Open({"-auto"});
+    // Verification makes the file executable; the hand-over follows a second later.
+    struct stat st {};
+    ASSERT_TRUE(WaitUntil([&] { return ::stat(installed.c_str(), &st) == 0 && (st.st_mode & 0777) == 0700; }, kWait));
+    const std::string other = DownloadFolder() + "/other.sh";
+    {
+        std::ofstream out(other);
+        out << "#!/bin/sh\necho swapped >> '" << (dir_.path() + "/runs.txt").toStdString() << "'\n";
+    }
+    ASSERT_EQ(::chmod(other.c_str(), 0700), 0);
+    ASSERT_EQ(::rename(other.c_str(), installed.c_str()), 0);
+
+    ASSERT_TRUE(WaitUntil([&] { return d.State() == UpdateState::kFailed; }, kWait));
+    testkit::ProcessEvents(200);
+    EXPECT_TRUE(QDir(QString::fromStdString(DownloadFolder())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(Runs().empty());
+    EXPECT_EQ(closeCalls_, 0);
+}
+
 TEST_F(UpdaterDownloadTest, ClosingDuringTheDownloadEndsItAndRunsNothing) {
     ServeVersion("1.1.4.0", "1");
     server_.ServeHeld(kInstallerPath, InstallerScript(), 10);
-    server_.Serve(std::string(kInstallerPath) + ".sig", publisher_.SignatureText(InstallerScript()));
+    server_.Serve(std::string(kInstallerPath) + ".sig", publisher_.SignatureText("1.1.4.0", InstallerScript()));
     CDlgUpdater& d = Open({"-auto"});
     ASSERT_TRUE(WaitUntil([&] { return d.State() == UpdateState::kDownloading; }, kWait));
     testkit::Click(Item(d, kIdClose), {12, 10});
@@ -241,6 +278,48 @@ TEST_F(UpdaterDownloadTest, ClosingDuringTheDownloadEndsItAndRunsNothing) {
     server_.Release();
     testkit::ProcessEvents(200);
     EXPECT_TRUE(Runs().empty());
+}
+
+// ---- The check runs beside the window -----------------------------------------------------
+
+TEST_F(UpdaterWindowFixture, WindowAnswersWhileTheFeedStalls) {
+    // The version document stops after its first bytes until released.
+    server_.ServeHeld("/Client/refresh", VersionServer::VersionDocument("1.1.4.0", InstallerUrl(), "0"), 10);
+    CDlgUpdater& d = Open({"-prompt"}, false);
+    ASSERT_TRUE(WaitUntil([&] { return server_.Requests("/Client/refresh") == 1; }, kWait));
+    EXPECT_TRUE(d.Checking());
+    EXPECT_EQ(d.State(), UpdateState::kInitial);
+    EXPECT_FALSE(d.isVisible());
+
+    // Messages and timers still reach the window while the request hangs.
+    int ticks = 0;
+    d.OnTimer(77, [&] { ++ticks; });
+    d.SetTimer(77, 10);
+    ASSERT_TRUE(WaitUntil([&] { return ticks >= 3; }, kWait));
+    d.KillTimer(77);
+    EXPECT_TRUE(d.Checking());
+
+    d.PostMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitUntil([&] { return closeCalls_ == 1; }, kWait));
+
+    // The late answer changes nothing once the updater has closed.
+    server_.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !d.Checking(); }, kWait));
+    testkit::ProcessEvents(100);
+    EXPECT_EQ(d.State(), UpdateState::kInitial);
+    EXPECT_EQ(closeCalls_, 1);
+}
+
+TEST_F(UpdaterWindowFixture, StalledFeedAnsweredLaterStillShowsItsState) {
+    server_.ServeHeld("/Client/refresh", VersionServer::VersionDocument("1.1.4.0", InstallerUrl(), "0"), 10);
+    CDlgUpdater& d = Open({"-auto"}, false);
+    ASSERT_TRUE(WaitUntil([&] { return server_.Requests("/Client/refresh") == 1; }, kWait));
+    testkit::ProcessEvents(50);
+    EXPECT_EQ(d.State(), UpdateState::kInitial);
+    server_.Release();
+    ASSERT_TRUE(WaitUntil([&] { return d.State() == UpdateState::kNewVersion; }, kWait));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.Checking());
 }
 
 // ---- Buttons, links and the caption -------------------------------------------------------

@@ -18,6 +18,7 @@ VersionServer::VersionServer() : server_(std::make_unique<httplib::Server>()) {
         {
             std::lock_guard<std::mutex> hold(lock_);
             ++requests_[request.path];
+            targets_[request.path] = request.target;
             auto it = entries_.find(request.path);
             if (it != entries_.end()) {
                 entry = it->second;
@@ -101,6 +102,12 @@ int VersionServer::Requests(const std::string& path) const {
     std::lock_guard<std::mutex> hold(lock_);
     auto it = requests_.find(path);
     return it == requests_.end() ? 0 : it->second;
+}
+
+std::string VersionServer::LastTarget(const std::string& path) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto it = targets_.find(path);
+    return it == targets_.end() ? std::string() : it->second;
 }
 
 std::string VersionServer::VersionDocument(const std::string& version, const std::string& url,

@@ -37,6 +37,8 @@ public:
     void Release();
     // How many requests reached path so far.
     int Requests(const std::string& path) const;
+    // The request target (path and query, as sent) of the last request for path.
+    std::string LastTarget(const std::string& path) const;
 
     // A version document naming version, an installer URL and force.
     static std::string VersionDocument(const std::string& version, const std::string& url, const std::string& force);
@@ -56,6 +58,7 @@ private:
     mutable std::mutex lock_;  // guards entries_ and requests_ (server threads and the test)
     std::map<std::string, Entry> entries_;
     std::map<std::string, int> requests_;
+    std::map<std::string, std::string> targets_;
     std::condition_variable released_;
     bool release_ = false;  // guarded by lock_
 };

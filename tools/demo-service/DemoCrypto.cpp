@@ -6,6 +6,7 @@
 #include <nettle/eddsa.h>
 #include <nettle/md5.h>
 #include <nettle/sha1.h>
+#include <nettle/sha2.h>
 #include <sys/random.h>
 
 #include <cctype>
@@ -137,6 +138,15 @@ std::string Ed25519PublicKey(const std::string& seed) {
     if (seed.size() != ED25519_KEY_SIZE) return {};
     ed25519_sha512_public_key(reinterpret_cast<uint8_t*>(pub.data()), Bytes(seed));
     return pub;
+}
+
+std::string Sha512Hex(const std::string& bytes) {
+    sha512_ctx ctx;
+    sha512_init(&ctx);
+    sha512_update(&ctx, bytes.size(), Bytes(bytes));
+    std::string digest(SHA512_DIGEST_SIZE, '\0');
+    sha512_digest(&ctx, SHA512_DIGEST_SIZE, reinterpret_cast<uint8_t*>(digest.data()));
+    return HexLower(digest);
 }
 
 std::string Ed25519Sign(const std::string& seed, const std::string& message) {

@@ -9,6 +9,7 @@ namespace zavo::demo {
 
 std::string Md5Hex(const std::string& text);         // 32 lower-case digits
 std::string Sha1HexUpper(const std::string& text);   // 40 upper-case digits
+std::string Sha512Hex(const std::string& bytes);     // 128 lower-case digits
 std::string HexLower(const std::string& bytes);
 // Hex digits (either case) to bytes; false on odd length or a non-hex digit.
 bool HexToBytes(const std::string& hex, std::string* bytes);

@@ -331,7 +331,7 @@ void DemoService::RouteApi(httplib::Server& s) {
     });
     s.Get("/Client/refresh", [this](const httplib::Request&, httplib::Response& res) {
         std::string version = update_.OfferedVersion();
-        std::string url = "http://" + mediaHost_ + "/update/" + UpdateFeed::InstallerName(version);
+        std::string url = "http://" + mediaHost_ + "/update/" + update_.OfferedInstallerName();
         res.set_content(DemoDocuments::VersionDocument(version, url, update_.Force()), kXml);
     });
     s.Get("/Client/acRec", [this](const httplib::Request&, httplib::Response& res) {
@@ -344,7 +344,7 @@ void DemoService::RouteApi(httplib::Server& s) {
         if (req.has_param("update")) {
             UpdateFault f;
             if (ParseUpdateFault(req.get_param_value("update"), &f)) update_.SetFault(f);
-            else problem += "update must be none, older, tampered or unsigned\n";
+            else problem += "update must be none, older, tampered, unsigned or relabelled\n";
         }
         if (req.has_param("update_force")) update_.SetForce(req.get_param_value("update_force") == "1");
         if (req.has_param("live_drop_after")) live_.SetDropAfter(std::max(0, Number(req.get_param_value("live_drop_after"))));

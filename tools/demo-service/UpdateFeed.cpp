@@ -11,7 +11,8 @@
 namespace zavo::demo {
 
 bool ParseUpdateFault(const std::string& text, UpdateFault* fault) {
-    for (UpdateFault f : {UpdateFault::kNone, UpdateFault::kOlder, UpdateFault::kTampered, UpdateFault::kUnsigned}) {
+    for (UpdateFault f : {UpdateFault::kNone, UpdateFault::kOlder, UpdateFault::kTampered, UpdateFault::kUnsigned,
+                          UpdateFault::kRelabelled}) {
         if (text == UpdateFaultName(f)) {
             *fault = f;
             return true;
@@ -26,6 +27,7 @@ const char* UpdateFaultName(UpdateFault fault) {
         case UpdateFault::kOlder: return "older";
         case UpdateFault::kTampered: return "tampered";
         case UpdateFault::kUnsigned: return "unsigned";
+        case UpdateFault::kRelabelled: return "relabelled";
     }
     return "none";
 }
@@ -65,7 +67,7 @@ bool UpdateFeed::Init(const std::string& dataDir, std::string* error) {
             return false;
         }
     }
-    for (const char* v : {kNewVersion, kOlderVersion}) installers_[InstallerName(v)] = InstallerScript(v);
+    for (const char* v : {kNewVersion, kOlderVersion}) installers_[InstallerName(v)] = {v, InstallerScript(v)};
     return true;
 }
 
@@ -89,10 +91,19 @@ std::string UpdateFeed::OfferedVersion() const {
     return Fault() == UpdateFault::kOlder ? kOlderVersion : kNewVersion;
 }
 
+std::string UpdateFeed::OfferedInstallerName() const {
+    const UpdateFault f = Fault();
+    return InstallerName(f == UpdateFault::kOlder || f == UpdateFault::kRelabelled ? kOlderVersion : kNewVersion);
+}
+
+std::string UpdateFeed::SignedText(const std::string& version, const std::string& bytes) {
+    return "zavo-update-1\n" + version + "\n" + Sha512Hex(bytes) + "\n";
+}
+
 bool UpdateFeed::Installer(const std::string& name, std::string* bytes) const {
     auto it = installers_.find(name);
     if (it == installers_.end()) return false;
-    *bytes = it->second;
+    *bytes = it->second.bytes;
     if (Fault() == UpdateFault::kTampered) {
         // One changed byte in the echoed text: still a valid script, no longer the signed one.
         size_t at = bytes->find("nothing to install");
@@ -104,7 +115,7 @@ bool UpdateFeed::Installer(const std::string& name, std::string* bytes) const {
 bool UpdateFeed::Signature(const std::string& name, std::string* text) const {
     auto it = installers_.find(name);
     if (it == installers_.end() || Fault() == UpdateFault::kUnsigned) return false;
-    *text = HexLower(Ed25519Sign(seed_, it->second)) + "\n";
+    *text = HexLower(Ed25519Sign(seed_, SignedText(it->second.version, it->second.bytes))) + "\n";
     return true;
 }
 

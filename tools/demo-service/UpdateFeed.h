@@ -1,8 +1,10 @@
 // The update feed of the demo: a demo installer (a harmless shell script)
 // per offered version and its detached Ed25519 signature, made with the demo
 // publisher key of the data folder (created at random on first use, never a
-// real key). The fault switch decides what "/Client/refresh" and the
-// installer addresses answer. Read-only after Init; the switch is atomic.
+// real key). A signature covers "zavo-update-1\n", the installer's version,
+// "\n", the SHA-512 of its bytes in lower-case hex and "\n". The fault switch
+// decides what "/Client/refresh" and the installer addresses answer.
+// Read-only after Init; the switch is atomic.
 #pragma once
 
 #include <atomic>
@@ -16,9 +18,12 @@ enum class UpdateFault {
     kOlder = 1,     // offers kOlderVersion (correctly signed)
     kTampered = 2,  // the installer's bytes no longer match its signature
     kUnsigned = 3,  // no signature file (404 at installer URL + ".sig")
+    // offers kNewVersion with the URL (and so the valid signature) of the
+    // kOlderVersion installer: a feed relabelling an old installer as new
+    kRelabelled = 4,
 };
 
-// "none", "older", "tampered", "unsigned"; false for anything else.
+// "none", "older", "tampered", "unsigned", "relabelled"; false for anything else.
 bool ParseUpdateFault(const std::string& text, UpdateFault* fault);
 const char* UpdateFaultName(UpdateFault fault);
 
@@ -39,8 +44,12 @@ public:
     bool Force() const { return force_; }
     void SetForce(bool force) { force_ = force; }
 
-    // The version the feed offers now.
+    // The version the feed offers now, and the file name of the installer
+    // its document names.
     std::string OfferedVersion() const;
+    std::string OfferedInstallerName() const;
+    // The text a signature of an installer covers.
+    static std::string SignedText(const std::string& version, const std::string& bytes);
     // Installer bytes for a file name of an offered version (tampered when
     // the switch says so); false for an unknown name.
     bool Installer(const std::string& name, std::string* bytes) const;
@@ -50,7 +59,11 @@ public:
 
 private:
     std::string seed_;
-    std::map<std::string, std::string> installers_;  // file name -> bytes
+    struct Package {
+        std::string version;
+        std::string bytes;
+    };
+    std::map<std::string, Package> installers_;  // by file name
     std::atomic<int> fault_{0};
     std::atomic<bool> force_{false};
 };

@@ -16,7 +16,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: demo-service [--data DIR] [--media DIR] [--address A] [--port-base N] [--prepare-only]\n"
-                 "                    [--update-fault none|older|tampered|unsigned] [--update-force]\n"
+                 "                    [--update-fault none|older|tampered|unsigned|relabelled] [--update-force]\n"
                  "                    [--live-drop-after SECONDS] [--ad-type N] [--max-live N]\n");
 }
 

@@ -2,6 +2,7 @@
 // signature, and the fault switches the updater's tests use.
 #include <gtest/gtest.h>
 #include <nettle/eddsa.h>
+#include <nettle/sha2.h>
 
 #include "DemoCrypto.h"
 #include "DemoTestService.h"
@@ -33,15 +34,27 @@ Offer Fetch() {
     return o;
 }
 
-// Verified here with Nettle directly against the key the settings file names.
-bool Verifies(const Offer& o) {
+// The signed text, built here from Nettle's SHA-512 directly.
+std::string SignedText(const std::string& version, const std::string& bytes) {
+    sha512_ctx ctx;
+    sha512_init(&ctx);
+    sha512_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+    std::string digest(SHA512_DIGEST_SIZE, '\0');
+    sha512_digest(&ctx, SHA512_DIGEST_SIZE, reinterpret_cast<uint8_t*>(digest.data()));
+    return "zavo-update-1\n" + version + "\n" + HexLower(digest) + "\n";
+}
+
+// Verified here with Nettle directly against the key the settings file names:
+// the installer's bytes as the version the document offers, or as asVersion.
+bool Verifies(const Offer& o, const std::string& asVersion = {}) {
     std::string key, sig;
     if (!HexToBytes(Keys().updatePublicKey, &key) || key.size() != ED25519_KEY_SIZE) return false;
     std::string hex = o.signature;
     if (!hex.empty() && hex.back() == '\n') hex.pop_back();
     if (hex.size() != 128 || !HexToBytes(hex, &sig)) return false;
-    return ed25519_sha512_verify(reinterpret_cast<const uint8_t*>(key.data()), o.installer.size(),
-                                 reinterpret_cast<const uint8_t*>(o.installer.data()),
+    const std::string text = SignedText(asVersion.empty() ? o.version : asVersion, o.installer);
+    return ed25519_sha512_verify(reinterpret_cast<const uint8_t*>(key.data()), text.size(),
+                                 reinterpret_cast<const uint8_t*>(text.data()),
                                  reinterpret_cast<const uint8_t*>(sig.data())) == 1;
 }
 
@@ -65,6 +78,7 @@ TEST_F(UpdateFeedTest, OffersANewerSignedShellInstaller) {
     EXPECT_EQ(o.signature.size(), 129u);  // 128 lower-case hex digits and a newline
     EXPECT_EQ(o.signature.find_first_not_of("0123456789abcdef"), 128u);
     EXPECT_TRUE(Verifies(o));
+    EXPECT_FALSE(Verifies(o, "1.1.2.0")) << "the signature names its version";
     EXPECT_EQ(Keys().updatePublicKey.size(), 64u);
 }
 
@@ -73,6 +87,16 @@ TEST_F(UpdateFeedTest, FaultSwitchesOfferOlderTamperedOrUnsigned) {
     Offer older = Fetch();
     EXPECT_EQ(older.version, "1.1.2.0");
     EXPECT_TRUE(Verifies(older));
+
+    // A new number over the older installer's address and its valid signature.
+    SetFault("update=relabelled");
+    Offer relabelled = Fetch();
+    EXPECT_EQ(relabelled.version, "1.1.4.0");
+    EXPECT_EQ(relabelled.url, older.url);
+    EXPECT_EQ(relabelled.installer, older.installer);
+    EXPECT_EQ(relabelled.signature, older.signature);
+    EXPECT_TRUE(Verifies(relabelled, "1.1.2.0"));
+    EXPECT_FALSE(Verifies(relabelled));
 
     SetFault("update=tampered");
     Offer tampered = Fetch();
