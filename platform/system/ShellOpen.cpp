@@ -44,8 +44,16 @@ bool ShellOpenUrl(const QString& url) {
 
 bool ShellOpenFile(const QString& path) {
     QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) return false;
+    if (path.isEmpty() || !info.exists())
+        return false;
     return Dispatch({ShellOpenRequest::Kind::kFile, info.absoluteFilePath()});
+}
+
+bool ShellStartProgram(const QString& path, const QStringList& arguments) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isExecutable())
+        return false;
+    return Dispatch({ShellOpenRequest::Kind::kProgram, info.absoluteFilePath(), arguments});
 }
 
 ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler) {
@@ -58,6 +66,12 @@ bool DesktopShellOpen(const ShellOpenRequest& request) {
         return QDesktopServices::openUrl(QUrl(request.target, QUrl::StrictMode));
     }
     const QFileInfo info(request.target);
+    if (request.kind == ShellOpenRequest::Kind::kProgram) {
+        if (!info.isFile() || !info.isExecutable())
+            return false;
+        return QProcess::startDetached(info.absoluteFilePath(), request.arguments,
+                                       info.absolutePath());
+    }
     if (info.isFile() && info.isExecutable()) {
         // The path is handed to the kernel as the program itself: no shell reads it.
         return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());

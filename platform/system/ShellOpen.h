@@ -4,15 +4,21 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <QString>
+#include <QStringList>
 
 namespace zavo {
 
 struct ShellOpenRequest {
-    enum class Kind { kUrl, kFile };
+    enum class Kind { kUrl, kFile, kProgram };
+    ShellOpenRequest() = default;
+    ShellOpenRequest(Kind k, QString t, QStringList args = {})
+        : kind(k), target(std::move(t)), arguments(std::move(args)) {}
     Kind kind = Kind::kUrl;
-    QString target;  // an http(s) URL, or an absolute file path
+    QString target;         // an http(s) URL, or an absolute file path
+    QStringList arguments;  // kProgram: the program's arguments, each passed as it is
 };
 
 // Performs a request; true when the desktop accepted it (the opened program's
@@ -26,6 +32,11 @@ bool ShellOpenUrl(const QString& url);
 // shell and with its own folder as working folder; any other file goes to the
 // desktop's handler for its type. A missing path is refused.
 bool ShellOpenFile(const QString& path);
+
+// Starts an executable file detached with these arguments, without a shell and with its
+// own folder as working folder. False when the path is not an executable file or the
+// start failed.
+bool ShellStartProgram(const QString& path, const QStringList& arguments);
 
 // Puts handler in place of the desktop for every later call and returns the one
 // it replaces; an empty handler restores the desktop. Call from the UI thread.

@@ -1,0 +1,59 @@
+#include "ProgramChildren.h"
+
+#include <QObject>
+
+#include "CDlgMorvaneHtml.h"
+#include "CExplorer_count.h"
+#include "CPlaceholderChild.h"
+#include "MainWindowMessages.h"
+
+namespace zavo {
+
+namespace {
+
+// A page window behind the page port; deleted with its window.
+class PageWindowAdapter : public QObject, public PagePort {
+public:
+    explicit PageWindowAdapter(CDlgMorvaneHtml* page) : QObject(page), page_(page) {}
+    Window* PageWindow() override { return page_; }
+    bool Navigate(const QString& address) override { return page_->NavigatePage(address); }
+    bool LoadFailed() const override { return page_->LoadFailed(); }
+    void Reload() override { page_->Reload(); }
+
+private:
+    CDlgMorvaneHtml* page_;
+};
+
+// The counter browser behind the counter port; deleted with its window.
+class CounterAdapter : public QObject, public CounterPort {
+public:
+    explicit CounterAdapter(CExplorer_count* counter) : QObject(counter), counter_(counter) {}
+    Window* CounterWindow() override { return counter_; }
+    bool Navigate(const QString& address) override { return counter_->Navigate(address); }
+    void Call(const QString& function, const QString& text) override {
+        counter_->CallCounterFunction(function, text);
+    }
+
+private:
+    CExplorer_count* counter_;
+};
+
+PagePort* MakePage(Window* parent) {
+    return new PageWindowAdapter(new CDlgMorvaneHtml(parent, kIdPageWindow));
+}
+
+}  // namespace
+
+ShellPorts MakeProgramChildren(Window* parent) {
+    ShellPorts ports;
+    ports.libraryPanel = new CPlaceholderChild(parent, kIdLibraryPanel);
+    ports.infoPage = MakePage(parent);
+    ports.player = new CPlaceholderChild(parent, kIdPlayer);
+    ports.liveGuide = new CPlaceholderChild(parent, kIdLiveGuide);
+    ports.recommendPage = MakePage(parent);
+    ports.libraryPage = MakePage(parent);
+    ports.counter = new CounterAdapter(new CExplorer_count(parent, kIdCounterPage));
+    return ports;
+}
+
+}  // namespace zavo

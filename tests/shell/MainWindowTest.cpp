@@ -1,0 +1,270 @@
+// The main window driven offscreen with stand-ins for its children: routing of play
+// requests and page navigations, the counter calls, tabs, modes and panels, and pixels.
+#include "CZavoDlg.h"
+
+#include <gtest/gtest.h>
+
+#include "BoundedCopy.h"
+#include "CPictureButton.h"
+#include "CPlaceholderChild.h"
+#include "MainWindowMessages.h"
+#include "RecordingStatistics.h"
+#include "ServiceSettings.h"
+#include "WindowTestKit.h"
+
+namespace zavo {
+namespace {
+
+const QRect kWork(0, 0, 1920, 1040);
+const QRect kScreen(0, 0, 1920, 1080);
+
+CPlaceholderChild* Stand(auto* port) {
+    return dynamic_cast<CPlaceholderChild*>(port);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ShellOptions options;
+        options.statistics = &stats_;
+        options.popups = &stats_;
+        options.workArea = [] { return kWork; };
+        options.screenArea = [] { return kScreen; };
+        options.windowManagerStates = false;
+        dlg_ = std::make_unique<CZavoDlg>(std::move(options));
+        dlg_->OnInitDialog();
+        dlg_->show();
+        testkit::ProcessEvents();
+    }
+
+    CPlaceholderChild* Player() const { return Stand(dlg_->Ports().player); }
+    CPlaceholderChild* Info() const { return Stand(dlg_->Ports().infoPage); }
+    CPlaceholderChild* Counter() const { return Stand(dlg_->Ports().counter); }
+    CPlaceholderChild* Panel() const { return Stand(dlg_->Ports().libraryPanel); }
+    CPlaceholderChild* Guide() const { return Stand(dlg_->Ports().liveGuide); }
+    QString Portal(const QString& path) const {
+        return "Navigate http://" + QString::fromStdString(Settings().portalHost) + path;
+    }
+
+    RecordingStatistics stats_;
+    std::unique_ptr<CZavoDlg> dlg_;
+};
+
+TEST_F(MainWindowTest, InitialisationNavigatesThePagesAndCentresTheWindow) {
+    EXPECT_EQ(dlg_->GetWindowText(), "ZavoTV");
+    EXPECT_EQ(dlg_->GetWindowRect(), QRect(360, 255, 1200, 570));
+    EXPECT_EQ(dlg_->minimumSize(), QSize(1200, 570));
+    EXPECT_EQ(Stand(dlg_->Ports().recommendPage)->Calls().value(0), Portal("/client"));
+    EXPECT_EQ(Stand(dlg_->Ports().libraryPage)->Calls().value(0), Portal("/client/list"));
+    EXPECT_EQ(Info()->Last("Navigate"), Portal("/client/Play/show/id/5394392"));
+    EXPECT_TRUE(Counter()->Last("Navigate").endsWith("/ActiveCount.html"));
+    EXPECT_EQ(stats_.Events().value(0), "start");
+    EXPECT_EQ(stats_.Count("schedule"), 1);
+    EXPECT_FALSE(dlg_->Button(kIdButtonMini)->isVisible());
+    EXPECT_TRUE(Stand(dlg_->Ports().recommendPage)->isVisible());
+    EXPECT_FALSE(Player()->isVisible());
+    EXPECT_EQ(Guide()->geometry(), QRect(300, 33, 898, 535));
+}
+
+TEST_F(MainWindowTest, LivePlayCopiesTheRecordAndShowsTheLivePage) {
+    SendMessage(dlg_->Handle(), UM_PLAY, 0, kPlayKindChannel);  // no record: ignored
+    EXPECT_EQ(Player()->Count("Play"), 0);
+    dlg_->SelectTab(2);
+    auto channel = std::make_unique<ChannelItem>();
+    CopyText(channel->id, "1203");
+    CopyText(channel->title, "CCTV");
+    stats_.Clear();
+    EXPECT_EQ(SendMessage(dlg_->Handle(), UM_PLAY, PointerWParam(channel.get()), kPlayKindChannel),
+              1);
+    channel.reset();  // the sender frees its record at once
+    EXPECT_EQ(dlg_->CurrentTab(), 1);
+    EXPECT_EQ(Player()->Last("Play"), "PlayChannel 1203");
+    EXPECT_EQ(Player()->LastRecord(), &dlg_->PlayingChannel());
+    EXPECT_STREQ(dlg_->PlayingChannel().id, "1203");
+    EXPECT_EQ(Info()->Last("Navigate"), Portal("/client/live/show/id/1203"));
+    EXPECT_EQ(dlg_->CurrentContentId(), "1203");
+    EXPECT_EQ(dlg_->CurrentKind(), 0);
+    EXPECT_TRUE(Player()->isVisible());
+    EXPECT_FALSE(Guide()->isVisible());
+    EXPECT_EQ(stats_.Count("live 1203"), 1);
+    EXPECT_GE(stats_.Count("access"), 1);
+}
+
+TEST_F(MainWindowTest, VideoPlayGoesToThePanelAndThePlayer) {
+    PlayItem video{};
+    CopyText(video.id, "777");
+    CopyText(video.url, "http://media/a.mp4");
+    SendMessage(dlg_->Handle(), UM_PLAY, PointerWParam(&video), kPlayKindVideo);
+    CopyText(video.id, "changed");
+    EXPECT_EQ(Panel()->Last("SetCurrentItem"), "SetCurrentItem 777");
+    EXPECT_EQ(Player()->Last("Play"), "PlayVideo 777");
+    EXPECT_EQ(Player()->LastRecord(), &dlg_->PlayingVideo());
+    EXPECT_STREQ(dlg_->PlayingVideo().id, "777");
+    EXPECT_EQ(dlg_->CurrentKind(), 1);
+    // A kind outside 0 and 1 does nothing.
+    EXPECT_EQ(SendMessage(dlg_->Handle(), UM_PLAY, PointerWParam(&video), 5), 0);
+    EXPECT_EQ(Player()->Count("Play"), 1);
+}
+
+TEST_F(MainWindowTest, InfoPageAddresses) {
+    const struct {
+        const char* id;
+        LParam kind;
+        const char* path;
+    } cases[] = {{"42", kInfoPageVideo, "/client/Play/show/id/42"},
+                 {"43", kInfoPageLive, "/client/live/show/id/43"},
+                 {"44", kInfoPageDefault, "/client/Play/show/id/5394392"},
+                 {"abc", kInfoPageVideo, "/client/Play/show/id/0"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SendMessage(dlg_->Handle(), UM_SHOW_INFO_PAGE, PointerWParam(c.id), c.kind), 0);
+        EXPECT_EQ(Info()->Last("Navigate"), Portal(c.path));
+    }
+    const int before = Info()->Count("Navigate");
+    SendMessage(dlg_->Handle(), UM_SHOW_INFO_PAGE, PointerWParam("45"), 3);
+    EXPECT_EQ(Info()->Count("Navigate"), before);
+}
+
+TEST_F(MainWindowTest, CounterCallsSelectTheFunction) {
+    const struct {
+        LParam which;
+        const char* call;
+    } cases[] = {{kCounterOnlinePlay0, "Call OnlinePlay0 t"},
+                 {kCounterOnlinePlay1, "Call OnlinePlay1 t"},
+                 {kCounterLineMonitor, "Call LineMonitor t"},
+                 {kCounterPlayTime, "Call PlayTime t"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SendMessage(dlg_->Handle(), UM_COUNTER_CALL, PointerWParam("t"), c.which), 1);
+        EXPECT_EQ(Counter()->Last("Call"), c.call);
+    }
+    const int before = Counter()->Count("Call");
+    SendMessage(dlg_->Handle(), UM_COUNTER_CALL, PointerWParam("t"), 2);
+    EXPECT_EQ(Counter()->Count("Call"), before);
+}
+
+TEST_F(MainWindowTest, TabPressSelectsOnceAndSendsOneAccess) {
+    stats_.Clear();
+    testkit::MousePress(dlg_.get(), QPoint(280, 12));
+    testkit::MouseRelease(dlg_.get(), QPoint(280, 12));
+    EXPECT_EQ(dlg_->CurrentTab(), 2);
+    EXPECT_TRUE(Guide()->isVisible());
+    EXPECT_GE(Guide()->Count("ReloadCategory 1"), 1);
+    testkit::MousePress(dlg_.get(), QPoint(290, 12));
+    testkit::MouseRelease(dlg_.get(), QPoint(290, 12));
+    EXPECT_EQ(stats_.Count("access"), 1);
+    testkit::MousePress(dlg_.get(), QPoint(455, 12));
+    testkit::MouseRelease(dlg_.get(), QPoint(455, 12));
+    EXPECT_EQ(dlg_->CurrentTab(), 2);
+}
+
+TEST_F(MainWindowTest, BothPanelsButtonTwiceRestoresTheWindow) {
+    const QRect start = dlg_->GetWindowRect();
+    SendMessage(dlg_->Handle(), WM_COMMAND, MakeWParam(kIdButtonBothPanels, BN_CLICKED), 0);
+    EXPECT_EQ(dlg_->Panels(), (PanelState{false, false}));
+    EXPECT_EQ(dlg_->GetWindowRect(), QRect(660, 255, 600, 570));
+    EXPECT_EQ(dlg_->minimumSize(), QSize(600, 570));
+    EXPECT_FALSE(Panel()->isVisible());
+    EXPECT_EQ(Player()->Last("ToggleDirection"), "ToggleDirection 1");
+    SendMessage(dlg_->Handle(), WM_COMMAND, MakeWParam(kIdButtonBothPanels, BN_CLICKED), 0);
+    EXPECT_EQ(dlg_->GetWindowRect(), start);
+    EXPECT_EQ(Player()->Last("ToggleDirection"), "ToggleDirection 0");
+}
+
+TEST_F(MainWindowTest, MiniAndFullScreenModes) {
+    // The mini button acts only on the player tab.
+    SendMessage(dlg_->Handle(), UM_WINDOW_COMMAND, kWindowCommandMini, 0);
+    EXPECT_EQ(dlg_->Mode(), ShellMode::Normal);
+    dlg_->SelectTab(1);
+    const QRect normal = dlg_->GetWindowRect();
+    EXPECT_EQ(SendMessage(dlg_->Handle(), UM_WINDOW_COMMAND, kWindowCommandMini, 0), 1);
+    EXPECT_EQ(dlg_->Mode(), ShellMode::Mini);
+    EXPECT_EQ(dlg_->GetWindowRect(), QRect(760, 359, 400, 321));
+    EXPECT_EQ(Player()->geometry(), QRect(2, 2, 396, 317));
+    EXPECT_EQ(Player()->Last("SetMini"), "SetMini 1");
+    EXPECT_FALSE(Panel()->isVisible());
+    EXPECT_FALSE(dlg_->Button(kIdButtonClose)->isVisible());
+
+    SendMessage(dlg_->Handle(), UM_WINDOW_COMMAND, kWindowCommandMiniMaximise, 0);
+    EXPECT_EQ(dlg_->Mode(), ShellMode::MiniMaximised);
+    EXPECT_EQ(dlg_->GetWindowRect(), kWork);
+    SendMessage(dlg_->Handle(), UM_WINDOW_COMMAND, kWindowCommandMiniMaximise, 0);
+    EXPECT_EQ(dlg_->GetWindowRect(), QRect(760, 359, 400, 321));
+
+    SendMessage(dlg_->Handle(), UM_FULL_SCREEN, 1, 0);
+    EXPECT_EQ(dlg_->Mode(), ShellMode::FullScreen);
+    EXPECT_EQ(dlg_->GetWindowRect(), kScreen);
+    EXPECT_EQ(Player()->Last("ShowBanner"), "ShowBanner 1");
+    SendMessage(dlg_->Handle(), UM_FULL_SCREEN, 0, 0);
+    EXPECT_EQ(dlg_->Mode(), ShellMode::Mini);
+    EXPECT_EQ(dlg_->GetWindowRect(), QRect(760, 359, 400, 321));
+
+    SendMessage(dlg_->Handle(), UM_WINDOW_COMMAND, kWindowCommandMini, 0);
+    EXPECT_EQ(dlg_->Mode(), ShellMode::Normal);
+    EXPECT_EQ(dlg_->GetWindowRect(), normal);
+    EXPECT_EQ(Player()->Last("SetMini"), "SetMini 0");
+    EXPECT_TRUE(Panel()->isVisible());
+}
+
+TEST_F(MainWindowTest, MaximiseAndBackWithAPanelHiddenMeanwhile) {
+    const QRect start = dlg_->GetWindowRect();
+    testkit::MouseDoubleClick(dlg_.get(), QPoint(600, 20));
+    EXPECT_TRUE(dlg_->IsMaximisedByButton());
+    EXPECT_EQ(dlg_->GetWindowRect(), kWork);
+    SendMessage(dlg_->Handle(), UM_TOGGLE_RIGHT, 0, 0);
+    SendMessage(dlg_->Handle(), WM_COMMAND, MakeWParam(kIdButtonMaximise, BN_CLICKED), 0);
+    EXPECT_FALSE(dlg_->IsMaximisedByButton());
+    EXPECT_EQ(dlg_->GetWindowRect(), QRect(start.topLeft(), QSize(900, 570)));
+    // A double click below the strip does not maximise.
+    testkit::MouseDoubleClick(dlg_.get(), QPoint(600, 40));
+    EXPECT_FALSE(dlg_->IsMaximisedByButton());
+}
+
+TEST_F(MainWindowTest, TopMostButtonsSwap) {
+    SendMessage(dlg_->Handle(), UM_WINDOW_COMMAND, kWindowCommandTopMostOn, 0);
+    EXPECT_TRUE(dlg_->Button(kIdButtonTopMostOff)->isVisible());
+    EXPECT_FALSE(dlg_->Button(kIdButtonTopMostOn)->isVisible());
+    EXPECT_EQ(Player()->Last("TopMostShown"), "TopMostShown 1");
+    SendMessage(dlg_->Handle(), UM_WINDOW_COMMAND, kWindowCommandTopMostOff, 0);
+    EXPECT_FALSE(dlg_->Button(kIdButtonTopMostOff)->isVisible());
+    EXPECT_TRUE(dlg_->Button(kIdButtonTopMostOn)->isVisible());
+}
+
+TEST_F(MainWindowTest, UsageEventsAndRequestNoticesReachThePorts) {
+    stats_.Clear();
+    SendMessage(dlg_->Handle(), UM_USAGE_EVENT, 61000, 0);
+    SendMessage(dlg_->Handle(), UM_USAGE_EVENT, 0, 4);
+    EXPECT_EQ(stats_.Events(), (QStringList{"usage 61000 0", "usage 0 4"}));
+    RequestJob job;
+    CopyText(job.tag, "01");
+    // The notice's block as the queue makes it: the window frees it.
+    char* block = static_cast<char*>(std::calloc(kRequestTagBlockSize, 1));
+    std::memcpy(block, "01", 2);
+    SendMessage(dlg_->Handle(), UM_REQUEST_DONE, reinterpret_cast<WParam>(block), 0);
+    SendMessage(dlg_->Handle(), UM_REQUEST_DONE, 0, 0);  // no block: nothing
+    EXPECT_EQ(stats_.Count("done 01"), 1);
+    EXPECT_EQ(stats_.Count("done"), 1);
+}
+
+TEST_F(MainWindowTest, PaintsTheStripTabsAndVersion) {
+    const QImage shot = testkit::Grab(dlg_.get());
+    // Outside the strip the window is black; the current tab has its light.
+    EXPECT_LT(testkit::ColorDistance(testkit::PixelAt(shot, QPoint(600, 300)), Qt::black), 30);
+    bool whiteText = false;
+    for (int x = 115; x < 190 && !whiteText; ++x) {
+        for (int y = 8; y < 30 && !whiteText; ++y) {
+            whiteText =
+                testkit::ColorDistance(testkit::PixelAt(shot, QPoint(x, y)), Qt::white) < 60;
+        }
+    }
+    EXPECT_TRUE(whiteText);
+    bool versionText = false;
+    for (int x = 10; x < 120 && !versionText; ++x) {
+        for (int y = 552; y < 568 && !versionText; ++y) {
+            versionText = testkit::ColorDistance(testkit::PixelAt(shot, QPoint(x, y)),
+                                                 QColor(68, 68, 68)) < 20;
+        }
+    }
+    EXPECT_TRUE(versionText);
+}
+
+}  // namespace
+}  // namespace zavo

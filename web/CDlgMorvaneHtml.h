@@ -1,0 +1,25 @@
+// A page window of the portal (the recommend page, the library page and the info page):
+// a browser child on the dark page colour whose page may call the client's bridge methods.
+#pragma once
+
+#include "BrowserWindow.h"
+
+class CDlgMorvaneHtml : public zavo::BrowserWindow {
+    Q_OBJECT
+public:
+    static constexpr int kControlId = 171;
+
+    explicit CDlgMorvaneHtml(QWidget* parent, int controlId = kControlId);
+
+    // The last navigation ended without a document (reloaded when its tab is shown).
+    bool LoadFailed() const { return loadFailed_; }
+    void Reload();
+    bool NavigatePage(const QString& address);
+
+protected:
+    bool PreTranslatePageInput(unsigned message, zavo::WParam wParam, zavo::LParam lParam) override;
+
+private:
+    QString address_;  // the last address navigated to
+    bool loadFailed_ = false;
+};
