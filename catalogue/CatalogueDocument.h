@@ -1,0 +1,53 @@
+// Loading a catalogue document and reading the fields of its entries into
+// records. Every reader of the service's documents builds on these: a
+// document counts only when its root is named "root" and has a child element,
+// and it is never larger than kMaxDocumentBytes.
+// Use: auto doc = zavo::LoadCatalogueDocument(path); if (!doc) return std::nullopt;
+//      if (!zavo::ReadBytesField(entry, "id", item.id)) skip the entry;
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "XmlFields.h"
+
+namespace zavo {
+
+// A larger file is no document of the service (an endless or hostile body).
+inline constexpr long long kMaxDocumentBytes = 32LL << 20;
+
+// The document at path when it is at most kMaxDocumentBytes, well formed, and
+// its root is "root" with at least one child element; nullptr otherwise.
+std::unique_ptr<XmlDocument> LoadCatalogueDocument(const char* path);
+
+// The index-th child element of parent (0 is the first), or nullptr.
+const tinyxml2::XMLElement* ChildElementAt(const tinyxml2::XMLElement* parent, int index);
+
+// Whether parent's third child element exists and is named "list"; gives it.
+const tinyxml2::XMLElement* ThirdChildList(const tinyxml2::XMLElement* root);
+
+// Reads a field copied byte for byte (id, url, p2p, vid). A missing field
+// leaves dst as it was. False when the text does not fit dst whole: the
+// caller skips the entry, since a cut address or id names something else.
+bool ReadBytesField(const tinyxml2::XMLElement* entry, const char* name, char* dst,
+                    std::size_t size);
+
+// Reads a display field (title, drama, catName, itemTitle): UTF-8 to GBK, cut
+// before a whole character when it is too long. A missing field leaves dst.
+void ReadGbkField(const tinyxml2::XMLElement* entry, const char* name, char* dst, std::size_t size);
+
+// A decimal field; missing or non-numeric text gives 0.
+int32_t ReadIntField(const tinyxml2::XMLElement* entry, const char* name);
+
+template <std::size_t N>
+bool ReadBytesField(const tinyxml2::XMLElement* entry, const char* name, char (&dst)[N]) {
+    return ReadBytesField(entry, name, dst, N);
+}
+
+template <std::size_t N>
+void ReadGbkField(const tinyxml2::XMLElement* entry, const char* name, char (&dst)[N]) {
+    ReadGbkField(entry, name, dst, N);
+}
+
+}  // namespace zavo
