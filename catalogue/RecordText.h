@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "BoundedCopy.h"
+
 namespace zavo {
 
 // Number of leading bytes of the GBK text (len bytes, or up to its zero byte)
