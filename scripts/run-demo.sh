@@ -49,6 +49,17 @@ export ZAVO_RELAY_DATA="$data"
 portal="$(sed -n 's/^portal_host = //p' "$settings")"
 
 if [ -x "$bin/ZavoTV" ]; then
+    # The demo's own data, cache and state, apart from the user's.
+    export XDG_DATA_HOME="$data/xdg/data" XDG_CACHE_HOME="$data/xdg/cache"
+    export XDG_STATE_HOME="$data/xdg/state"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "run-demo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); ZavoTV needs a desktop." >&2
+        echo "run-demo: the demo service runs on its own: portal http://$portal/client (Ctrl+C stops it)" >&2
+        wait "$service"
+        exit 0
+    fi
+    echo "run-demo: starting ZavoTV against the demo portal http://$portal/client"
     status=0
     "$bin/ZavoTV" "$@" || status=$?
     exit "$status"

@@ -33,6 +33,12 @@ CPlaceholderChild::CPlaceholderChild(QWidget* parent, int controlId)
     SetBackgroundColor(Qt::black);
 }
 
+void CPlaceholderChild::Record(const QString& call) {
+    calls_ << call;
+    if (journal_)
+        *journal_ << QString::number(ControlId()) + " " + call;
+}
+
 int CPlaceholderChild::Count(const QString& prefix) const {
     int n = 0;
     for (const QString& call : calls_) {

@@ -29,6 +29,9 @@ public:
     void ClearCalls() { calls_.clear(); }
     int Count(const QString& prefix) const;
     QString Last(const QString& prefix) const;  // the last call starting with prefix, or ""
+    // Also appends every call, prefixed with the control id, to a log several stand-ins
+    // share (the order across children); null stops it.
+    void SetJournal(QStringList* journal) { journal_ = journal; }
     // The page tests can make a navigation fail.
     void SetLoadFailed(bool failed) { loadFailed_ = failed; }
 
@@ -80,9 +83,10 @@ public:
     void Call(const QString& function, const QString& text) override;
 
 private:
-    void Record(const QString& call) { calls_ << call; }
+    void Record(const QString& call);
 
     QStringList calls_;
+    QStringList* journal_ = nullptr;
     std::map<PlayerPart, bool> parts_;
     const void* lastRecord_ = nullptr;
     int itemKind_ = 0;
