@@ -106,6 +106,10 @@ std::string AddressSigner::SignPathAddress(const std::string& address) const {
     return "http://" + host + "/" + th + "/" + digest + "/" + path;
 }
 
+bool AddressSigner::PathKeyUsable() const {
+    return keys_.pathKey.size() == kPathKeyLength;
+}
+
 std::string AddressSigner::TokenKeysProblem() const {
     auto length = [](const char* what, const std::string& value, std::size_t wanted) {
         if (value.size() == wanted)

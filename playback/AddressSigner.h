@@ -55,6 +55,8 @@ public:
     TokenParts TokenFor(const std::string& signedUrl, int n, std::int64_t sum) const;
     // The sum of the character codes of MD5(client tag) followed by clockDigest.
     std::int64_t TokenSum(const std::string& clockDigest) const;
+    // Whether the path key has its 16 characters (else nothing of a path is signed).
+    bool PathKeyUsable() const;
     // "" when the token keys and tables are usable, else why not.
     std::string TokenKeysProblem() const;
 
