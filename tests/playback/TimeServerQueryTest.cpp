@@ -106,6 +106,10 @@ TEST(QueryTimeServer, TheDemosTimeServerAnswers) {
         QueryTimeServerChecked({"127.0.0.1:" + std::to_string(responder.Port()), 3000});
     EXPECT_EQ(r.outcome, TimeQueryOutcome::Answered);
     EXPECT_LE(std::llabs(r.seconds - static_cast<std::int64_t>(std::time(nullptr))), 2);
+    // The responder counts after it has sent.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (responder.Answered() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(responder.Answered(), 1);
 }
 
