@@ -204,6 +204,28 @@ TEST_F(TrayExitTest, EscapeLeavesThePlayersFullScreen) {
     EXPECT_EQ(Player()->Count("LeaveFullScreen"), 1);
 }
 
+TEST_F(TrayExitTest, LogoRunsTheSettingsWithTimerTwoAndTheMark) {
+    bool markSet = false;
+    bool timerRuns = false;
+    int runs = 0;
+    settingsRun_ = [&] {
+        ++runs;
+        markSet = dlg_->SettingsOpen();
+        timerRuns = dlg_->HasTimer(kTimerSettingsOpen);
+        // While hidden, the timer's ticks keep the player's overlays hidden.
+        dlg_->hide();
+        Player()->ClearCalls();
+        testkit::WaitUntil([this] { return Player()->Count("ShowOverlays 0") > 0; }, 2000);
+    };
+    SendMessage(dlg_->Handle(), WM_COMMAND, MakeWParam(kIdButtonLogo, BN_CLICKED), 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(markSet);
+    EXPECT_TRUE(timerRuns);
+    EXPECT_GE(Player()->Count("ShowOverlays 0"), 1);
+    EXPECT_FALSE(dlg_->SettingsOpen());
+    EXPECT_FALSE(dlg_->HasTimer(kTimerSettingsOpen));
+}
+
 class NoTrayTest : public TrayExitTest {
 protected:
     void SetUp() override {
