@@ -1,7 +1,9 @@
 # Service settings: hosts, keys and tables shared with the TV service, compiled
-# into one header (zavo/BuildSettings.h). A settings file named by the
-# environment variable ZAVO_SETTINGS overrides any of them at run time
-# (foundation/ServiceSettings.h). A host may carry ":port".
+# into one header (zavo/BuildSettings.h) for the client, the tools and the
+# tests, and into zavo/UpdaterBuildSettings.h with only the few the updater
+# uses, so its binary carries no stream, path, token or analytics key. A
+# settings file named by the environment variable ZAVO_SETTINGS overrides any
+# of them at run time (foundation/ServiceSettings.h). A host may carry ":port".
 #
 # The values below are the build's defaults; a release build sets the real
 # service's values with -D on the cmake command line.
@@ -33,4 +35,6 @@ set(ZAVO_UPDATE_PUBLIC_KEY ""                          CACHE STRING "Publisher's
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in
                ${CMAKE_BINARY_DIR}/generated/zavo/BuildSettings.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/UpdaterBuildSettings.h.in
+               ${CMAKE_BINARY_DIR}/generated/zavo/UpdaterBuildSettings.h @ONLY)
 set(ZAVO_GENERATED_INCLUDE ${CMAKE_BINARY_DIR}/generated)

@@ -1,11 +1,10 @@
 #include "ServiceSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
-
-#include "zavo/BuildSettings.h"
+#include <utility>
 
 namespace zavo {
 namespace {
@@ -38,39 +37,11 @@ std::string HexToBytes(const std::string& hex, const std::string& fallback) {
     return out;
 }
 
-}  // namespace
-
-ServiceSettings BuildServiceSettings() {
-    ServiceSettings s;
-    s.clientApiHost = build::kClientApiHost;
-    s.portalHost = build::kPortalHost;
-    s.memberHost = build::kMemberHost;
-    s.microblogUrl = build::kMicroblogUrl;
-    s.eventsHost = build::kEventsHost;
-    s.analyticsHost = build::kAnalyticsHost;
-    s.analyticsAppKey = build::kAnalyticsAppKey;
-    s.analyticsSecret = build::kAnalyticsSecret;
-    s.adHost = build::kAdHost;
-    s.adPosition = build::kAdPosition;
-    s.adPublisherUnit = build::kAdPublisherUnit;
-    s.adPlayerUrl = build::kAdPlayerUrl;
-    s.timeServer = build::kTimeServer;
-    s.liveKey = build::kLiveKey;
-    s.pathKey = build::kPathKey;
-    s.clientTag = build::kClientTag;
-    s.tokenSalt = build::kTokenSalt;
-    s.keyPad = build::kKeyPad;
-    s.keyTable = build::kKeyTable;
-    s.tokenRangeMin = ToInt(build::kTokenRangeMin, 10);
-    s.tokenRangeMax = ToInt(build::kTokenRangeMax, 99);
-    s.keyRule = build::kKeyRule;
-    s.tokenIv = HexToBytes(build::kTokenIv, std::string(8, '\0'));
-    s.updatePublicKey = build::kUpdatePublicKey;
-    s.clientVersion = build::kClientVersion;
-    return s;
+bool Wanted(const std::vector<std::string>* onlyKeys, const std::string& key) {
+    return onlyKeys == nullptr || std::find(onlyKeys->begin(), onlyKeys->end(), key) != onlyKeys->end();
 }
 
-ServiceSettings ParseServiceSettings(const std::string& text, ServiceSettings s) {
+ServiceSettings ParseKeys(const std::string& text, ServiceSettings s, const std::vector<std::string>* onlyKeys) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
@@ -79,6 +50,7 @@ ServiceSettings ParseServiceSettings(const std::string& text, ServiceSettings s)
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string key = Trim(line.substr(0, eq));
+        if (!Wanted(onlyKeys, key)) continue;
         std::string value = Trim(line.substr(eq + 1));
         struct Text {
             const char* key;
@@ -123,22 +95,25 @@ ServiceSettings ParseServiceSettings(const std::string& text, ServiceSettings s)
     return s;
 }
 
-const ServiceSettings& Settings() {
-    static std::once_flag once;
-    static ServiceSettings settings;
-    std::call_once(once, [] {
-        settings = BuildServiceSettings();
-        const char* path = std::getenv("ZAVO_SETTINGS");
-        if (path && *path) {
-            std::ifstream in(path, std::ios::binary);
-            if (in) {
-                std::ostringstream text;
-                text << in.rdbuf();
-                settings = ParseServiceSettings(text.str(), settings);
-            }
-        }
-    });
-    return settings;
+}  // namespace
+
+ServiceSettings ParseServiceSettings(const std::string& text, ServiceSettings base) {
+    return ParseKeys(text, std::move(base), nullptr);
+}
+
+ServiceSettings ParseServiceSettings(const std::string& text, ServiceSettings base,
+                                     const std::vector<std::string>& onlyKeys) {
+    return ParseKeys(text, std::move(base), &onlyKeys);
+}
+
+std::string ReadSettingsFile() {
+    const char* path = std::getenv("ZAVO_SETTINGS");
+    if (path == nullptr || *path == '\0') return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void SplitHostPort(const std::string& host, std::string* name, int* port, int defaultPort) {

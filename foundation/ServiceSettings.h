@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zavo {
 
@@ -39,6 +40,11 @@ struct ServiceSettings {
     std::string clientVersion;    // "1.1.3.0"
 };
 
+// Each program is built with only the settings it uses: BuildServiceSettings
+// and Settings are defined once per program. The client, the tools and the
+// tests take every setting (BuildServiceSettings.cpp in this folder); the
+// updater links its own pair, which knows only its hosts and key.
+
 // The build's values, before any override.
 ServiceSettings BuildServiceSettings();
 
@@ -47,9 +53,17 @@ ServiceSettings BuildServiceSettings();
 // (client_api_host, portal_host, ..., token_iv as 16 hex digits). Blank lines
 // and lines starting with '#' are skipped; unknown keys are ignored.
 ServiceSettings ParseServiceSettings(const std::string& text, ServiceSettings base);
+// The same, taking only the keys named in onlyKeys; other lines are ignored.
+ServiceSettings ParseServiceSettings(const std::string& text, ServiceSettings base,
+                                     const std::vector<std::string>& onlyKeys);
+
+// The text of the settings file named by ZAVO_SETTINGS; empty when it is not
+// set or cannot be read.
+std::string ReadSettingsFile();
 
 // This process's settings: read once, on first use, from the build values and
-// the file named by ZAVO_SETTINGS (if set and readable). Thread-safe.
+// the file named by ZAVO_SETTINGS (if set and readable). Thread-safe; valid
+// until the process has ended.
 const ServiceSettings& Settings();
 
 // Splits "host[:port]" into name and port; port is defaultPort when absent or invalid.
