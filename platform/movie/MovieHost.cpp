@@ -45,7 +45,9 @@ bool MovieHost::LoadMovie(int, const QString& name) {
     const QUrl url = MovieDocumentUrl(name, moduleFolder_);
     if (!url.isValid() || url.isEmpty()) return false;
     // The program chose this movie (a local file or the ad vendor's player of
-    // the settings), so the movie's own origin may send commands.
+    // the settings), so the movie's own origin may send commands; the origins
+    // of earlier movies may not any more.
+    view_->OriginPolicy().ForgetTrustedOrigins();
     view_->OriginPolicy().TrustOrigin(url);
     std::vector<QueuedCall> dropped = std::move(queued_);
     queued_.clear();

@@ -11,6 +11,7 @@ namespace zavo {
 BridgeOriginPolicy::BridgeOriginPolicy(const QString& portalHost, const QString& localRoot) {
     Origin portal;
     if (ParseHost(portalHost, &portal)) origins_.append(portal);
+    fixedOrigins_ = origins_.size();
     if (!localRoot.isEmpty()) {
         const QString canonical = QFileInfo(localRoot).canonicalFilePath();
         if (!canonical.isEmpty()) localRoot_ = canonical;
@@ -43,6 +44,8 @@ void BridgeOriginPolicy::TrustOrigin(const QUrl& url) {
         return;
     origins_.append(Origin{url.host().toLower(), url.port(80)});
 }
+
+void BridgeOriginPolicy::ForgetTrustedOrigins() { origins_.resize(fixedOrigins_); }
 
 bool BridgeOriginPolicy::IsTrusted(const QUrl& document) const {
     if (!document.isValid()) return false;

@@ -23,6 +23,8 @@ public:
     // Adds one more trusted http origin (scheme, host and port of url), such as
     // the ad vendor's movie that the program itself chose to load.
     void TrustOrigin(const QUrl& url);
+    // Drops every origin added by TrustOrigin; the portal stays trusted.
+    void ForgetTrustedOrigins();
 
     // True for an http document whose origin is trusted, and for a file inside
     // the local root (after resolving "..", links and case of the scheme).
@@ -41,7 +43,8 @@ private:
     };
     static bool ParseHost(const QString& hostAndPort, Origin* origin);
 
-    QList<Origin> origins_;
+    QList<Origin> origins_;  // the portal first (when given), then TrustOrigin's
+    qsizetype fixedOrigins_ = 0;  // how many of origins_ came from the constructor
     QString localRoot_;  // canonical, ends without '/'
 };
 

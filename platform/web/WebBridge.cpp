@@ -164,7 +164,10 @@ QString WebBridge::DocumentScript(const QString& qwebchannelSource) const {
 'use strict';
 if (window.top !== window) {
   // A frame of the top document's own origin shares its external object; a
-  // frame of another origin cannot reach it and keeps the engine's own.
+  // frame of another origin cannot reach it and keeps the engine's own. A file
+  // document never shares it: every local file has the same origin string,
+  // wherever on disk it lies.
+  if (location.protocol === 'file:') return;
   var shared = null;
   try {
     if (window.top.location.origin === location.origin && location.origin !== 'null')

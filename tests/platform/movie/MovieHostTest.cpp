@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "LocalPageServer.h"
 #include "MovieHost.h"
+#include "ServiceSettings.h"
 #include "WebTestUtil.h"
 
 namespace zavo {
@@ -130,6 +132,53 @@ TEST_F(MovieHostTest, MissingMovieReportsAFailedLoad) {
     ASSERT_TRUE(queuedAnswer.has_value());
     EXPECT_FALSE(*queuedAnswer);
     EXPECT_TRUE(commands_.empty());
+}
+
+// A movie page that says where it came from as soon as it runs.
+QByteArray CommandMovie(const QString& command) {
+    return ("<html><body><script>window.external.FSCommand('" + command + "', location.host);</script></body></html>")
+        .toUtf8();
+}
+
+TEST_F(MovieHostTest, OnlyThePortalAndTheCurrentMovieAreTrusted) {
+    test::LocalPageServer first, second;
+    first.SetPage("/m/first.html", CommandMovie("first"));
+    first.SetPage("/m/later.html", CommandMovie("later"));
+    // The second movie can lead the view back to the first movie's server.
+    second.SetPage("/m/second.html",
+                   "<html><body><script>window.external.FSCommand('second', location.host);"
+                   "function leave(to) { setTimeout(function () { location.href = to; }, 0); return true; }"
+                   "</script></body></html>");
+    std::vector<QString> refused;
+    QObject::connect(host_->View(), &WebView::bridgeCallRefused,
+                     [&](const QString& method, const QString&) { refused.push_back(method); });
+
+    ASSERT_TRUE(host_->LoadMovie(0, first.Url("/m/first.swf")));
+    ASSERT_TRUE(WaitForCommand("first"));
+    ASSERT_TRUE(host_->LoadMovie(0, second.Url("/m/second.swf")));
+    ASSERT_TRUE(WaitForCommand("second"));
+    EXPECT_TRUE(CallAndWait(Invoke("leave", "<string>" + first.Url("/m/later.html") + "</string>")).has_value());
+    ASSERT_TRUE(test::WaitUntil([&] { return first.RequestsFor("/m/later.html") > 0; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !refused.empty(); }));
+    test::Pump(200);
+    EXPECT_EQ(commands_, (std::vector<QString>{"first", "second"}));
+    EXPECT_EQ(arguments_, (std::vector<QString>{first.Host(), second.Host()}));
+
+    const BridgeOriginPolicy& policy = host_->View()->OriginPolicy();
+    EXPECT_FALSE(policy.IsTrusted(QUrl(first.Url("/m/first.html"))));
+    EXPECT_TRUE(policy.IsTrusted(QUrl(second.Url("/m/second.html"))));
+    EXPECT_TRUE(policy.IsTrusted(QUrl(QString::fromStdString("http://" + Settings().portalHost + "/client"))));
+    EXPECT_TRUE(policy.IsTrusted(QUrl::fromLocalFile(kModule + "/skin/AFP.html")));
+}
+
+TEST_F(MovieHostTest, OurOwnMovieAfterAnAdvertisersMovieStillCommands) {
+    test::LocalPageServer vendor;
+    vendor.SetPage("/p/ad.html", CommandMovie("vendor"));
+    ASSERT_TRUE(host_->LoadMovie(0, vendor.Url("/p/ad.swf")));
+    ASSERT_TRUE(WaitForCommand("vendor"));
+    ASSERT_TRUE(host_->LoadMovie(0, "skin/AFP.swf"));
+    ASSERT_TRUE(WaitForCommand("load_complete"));
+    EXPECT_FALSE(host_->View()->OriginPolicy().IsTrusted(QUrl(vendor.Url("/p/ad.html"))));
 }
 
 }  // namespace

@@ -171,6 +171,77 @@ TEST_F(BridgeTest, FrameOfThePortalSharesTheTopExternal) {
     EXPECT_EQ(VodIds(), (std::vector<QString>{"outer", "inner-own", "inner-top"}));
 }
 
+// A local document of ours framing a file document: the frame reports what it
+// could reach to its parent, which passes it on through the bridge; a frame
+// that never runs (the engine refuses to load it) leaves the parent to say so.
+const char kFileFrame[] = R"(<html><body><script>
+  var result = [];
+  try { top.external.js_call_vod('from-file-top'); result.push('top-called'); }
+  catch (e) { result.push('top-blocked'); }
+  try { window.external.js_call_vod('from-file-own'); result.push('own-called'); }
+  catch (e) { result.push('own-blocked'); }
+  parent.postMessage(result.join(','), '*');
+</script></body></html>)";
+
+QByteArray FramingPage(const QUrl& frame) {
+    return ("<html><body><script>"
+            "var told = false;"
+            "function tell(what) { if (!told) { told = true; window.external.js_call_vod('frame:' + what); } }"
+            "window.addEventListener('message', function (e) { tell(e.data); });"
+            "window.addEventListener('load', function () { setTimeout(function () { tell('silent'); }, 1000); });"
+            "</script><iframe src='" + frame.toString(QUrl::FullyEncoded) + "'></iframe></body></html>")
+        .toUtf8();
+}
+
+TEST_F(BridgeTest, FileFrameOfALocalPageGetsNoBridge) {
+    // A file anywhere on disk, and one of our own files: neither, framed, reaches
+    // the local page's external (all files share one origin string).
+    QTemporaryDir outside;
+    const QString cases[] = {outside.path() + "/elsewhere.html", local_->path() + "/own-frame.html"};
+    for (const QString& frame : cases) {
+        SCOPED_TRACE(frame.toStdString());
+        calls_.clear();
+        ASSERT_TRUE(test::WriteFile(frame, kFileFrame));
+        ASSERT_TRUE(test::WriteFile(local_->path() + "/framer.html", FramingPage(QUrl::fromLocalFile(frame))));
+        ASSERT_TRUE(view_->Navigate(local_->path() + "/framer.html"));
+        ASSERT_TRUE(WaitForCalls(1));
+        test::Pump(200);
+        // The engine does not load file frames of a local page at all; should
+        // it ever, the frame still finds no bridge.
+        const std::vector<QString> ids = VodIds();
+        ASSERT_EQ(ids.size(), 1u) << "a call of the frame came through";
+        EXPECT_TRUE(ids[0] == "frame:silent" || ids[0] == "frame:top-blocked,own-blocked") << ids[0].toStdString();
+    }
+}
+
+TEST_F(BridgeTest, LocalPageCannotReadFiles) {
+    QTemporaryDir outside;
+    const QString secret = outside.path() + "/secret.txt";
+    const QString own = local_->path() + "/own.txt";
+    ASSERT_TRUE(test::WriteFile(secret, "secret-bytes"));
+    ASSERT_TRUE(test::WriteFile(own, "own-bytes"));
+    const QString page = QStringLiteral(R"(<html><body><script>
+      function read(url, done) {
+        try {
+          var x = new XMLHttpRequest();
+          x.onload = function () { done('read:' + x.responseText); };
+          x.onerror = function () { done('blocked'); };
+          x.open('GET', url);
+          x.send();
+        } catch (e) { done('blocked'); }
+      }
+      read(%1, function (a) {
+        read(%2, function (b) { window.external.js_call_vod(a + ',' + b); });
+      });
+    </script></body></html>)")
+                             .arg("'" + QUrl::fromLocalFile(secret).toString(QUrl::FullyEncoded) + "'",
+                                  "'" + QUrl::fromLocalFile(own).toString(QUrl::FullyEncoded) + "'");
+    ASSERT_TRUE(test::WriteFile(local_->path() + "/reader.html", page.toUtf8()));
+    ASSERT_TRUE(view_->Navigate(local_->path() + "/reader.html"));
+    ASSERT_TRUE(WaitForCalls(1));
+    EXPECT_EQ(VodIds(), std::vector<QString>{"blocked,blocked"});
+}
+
 TEST_F(BridgeTest, DocumentAfterNavigatingElsewhereIsRefused) {
     foreign_->SetPage("/elsewhere.html", R"(<html><body><script>
       window.external.js_call_vod('elsewhere');
