@@ -59,6 +59,7 @@ CDlgUpdater& UpdaterWindowFixture::Open(std::vector<const char*> args, bool wait
     options.download = InstallerDownloadConfig{DownloadFolder(), publicKey_};
     options.moduleFolder = ModuleFolderPath();
     options.portalHost = kPortalHost;
+    options.handOverDelayMs = handOverDelayMs_;
     options.closeUpdater = [this] {
         ++closeCalls_;
         dialog_->hide();

@@ -49,6 +49,7 @@ public:
     SigningKey publisher_{7};
     QTemporaryDir dir_;
     std::string publicKey_;
+    int handOverDelayMs_ = 1000;  // between verification and start, as the program has it
     std::unique_ptr<CDlgUpdater> dialog_;
     int closeCalls_ = 0;
     QStringList openedPages_;

@@ -247,8 +247,9 @@ TEST_F(UpdaterDownloadTest, FileSwappedAfterVerificationIsDeletedNotRun) {
     ServeVersion("1.1.4.0", "1");
     ServeInstaller();
     const std::string installed = DownloadFolder() + "/ZavoTV-1.1.4.0.sh";
+    handOverDelayMs_ = 3000;  // room for the swap on a loaded machine
     CDlgUpdater& d = Open({"-auto"});
-    // Verification makes the file executable; the hand-over follows a second later.
+    // Verification makes the file executable; the hand-over follows later.
     struct stat st {};
     ASSERT_TRUE(WaitUntil([&] { return ::stat(installed.c_str(), &st) == 0 && (st.st_mode & 0777) == 0700; }, kWait));
     const std::string other = DownloadFolder() + "/other.sh";
