@@ -151,4 +151,21 @@ void CPlaceholderChild::Call(const QString& function, const QString& text) {
     Record(QStringLiteral("Call ") + function + " " + text);
 }
 
+void CPlaceholderChild::AddVideo(const PlayItem& video) {
+    Record(QStringLiteral("AddVideo %1 isplay=%2")
+               .arg(QString::fromLatin1(video.id))
+               .arg(video.isplay));
+}
+
+void CPlaceholderChild::AddSeries(const std::string& id, const std::string& nameGbk,
+                                  const std::vector<PlayItem>& episodes) {
+    QStringList ids;
+    for (const PlayItem& e : episodes) ids << QString::fromLatin1(e.id);
+    Record(QStringLiteral("AddSeries %1 [%2]").arg(QString::fromStdString(id), ids.join(',')));
+}
+
+void CPlaceholderChild::Save() {
+    Record(QStringLiteral("Save"));
+}
+
 }  // namespace zavo

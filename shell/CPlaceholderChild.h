@@ -69,6 +69,10 @@ public:
     Window* PanelWindow() override { return this; }
     void SetCurrentItem(const PlayItem& item) override;
     void SaveForExit() override;
+    void AddVideo(const PlayItem& video) override;
+    void AddSeries(const std::string& id, const std::string& nameGbk,
+                   const std::vector<PlayItem>& episodes) override;
+    void Save() override;
 
     // LiveGuidePort
     Window* GuideWindow() override { return this; }

@@ -24,8 +24,7 @@ inline constexpr unsigned UM_TOGGLE_RIGHT = zavo::WM_USER + 23;
 inline constexpr unsigned UM_PLAYER_KEYS = zavo::WM_USER + 24;
 // wParam a window command (kWindowCommand*); answers 1.
 inline constexpr unsigned UM_WINDOW_COMMAND = zavo::WM_USER + 30;
-// wParam points to a zero-terminated narrow id text (valid during the call), lParam the page
-// kind (kInfoPage*); answers 0. Sent, never posted.
+// wParam the content id as a number, lParam the page kind (kInfoPage*); answers 0.
 inline constexpr unsigned UM_SHOW_INFO_PAGE = zavo::WM_USER + 31;
 // wParam 1 the item ended by itself, 0 the viewer asked.
 inline constexpr unsigned UM_SWITCH_END_PANEL = zavo::WM_USER + 33;

@@ -4,14 +4,17 @@
 
 #include <QString>
 
+#include "PagePlayList.h"
+
 struct PlayItem;
 
 namespace zavo {
 
 class Window;
 
-// The library panel (left side). UI thread only.
-class LibraryPanelPort {
+// The library panel (left side); the page windows add their videos and series through it.
+// UI thread only.
+class LibraryPanelPort : public PagePlayList {
 public:
     virtual ~LibraryPanelPort() = default;
     virtual Window* PanelWindow() = 0;

@@ -38,8 +38,10 @@ private:
     CExplorer_count* counter_;
 };
 
-PagePort* MakePage(Window* parent) {
-    return new PageWindowAdapter(new CDlgMorvaneHtml(parent, kIdPageWindow));
+PagePort* MakePage(Window* parent, PagePlayList* playList) {
+    auto* page = new CDlgMorvaneHtml(parent, kIdPageWindow);
+    page->SetPlayList(playList);
+    return new PageWindowAdapter(page);
 }
 
 }  // namespace
@@ -47,11 +49,11 @@ PagePort* MakePage(Window* parent) {
 ShellPorts MakeProgramChildren(Window* parent) {
     ShellPorts ports;
     ports.libraryPanel = new CPlaceholderChild(parent, kIdLibraryPanel);
-    ports.infoPage = MakePage(parent);
+    ports.infoPage = MakePage(parent, ports.libraryPanel);
     ports.player = new CPlaceholderChild(parent, kIdPlayer);
     ports.liveGuide = new CPlaceholderChild(parent, kIdLiveGuide);
-    ports.recommendPage = MakePage(parent);
-    ports.libraryPage = MakePage(parent);
+    ports.recommendPage = MakePage(parent, ports.libraryPanel);
+    ports.libraryPage = MakePage(parent, ports.libraryPanel);
     ports.counter = new CounterAdapter(new CExplorer_count(parent, kIdCounterPage));
     return ports;
 }

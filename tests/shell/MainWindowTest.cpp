@@ -108,19 +108,19 @@ TEST_F(MainWindowTest, VideoPlayGoesToThePanelAndThePlayer) {
 
 TEST_F(MainWindowTest, InfoPageAddresses) {
     const struct {
-        const char* id;
+        WParam id;
         LParam kind;
         const char* path;
-    } cases[] = {{"42", kInfoPageVideo, "/client/Play/show/id/42"},
-                 {"43", kInfoPageLive, "/client/live/show/id/43"},
-                 {"44", kInfoPageDefault, "/client/Play/show/id/5394392"},
-                 {"abc", kInfoPageVideo, "/client/Play/show/id/0"}};
+    } cases[] = {{42, kInfoPageVideo, "/client/Play/show/id/42"},
+                 {43, kInfoPageLive, "/client/live/show/id/43"},
+                 {44, kInfoPageDefault, "/client/Play/show/id/5394392"},
+                 {0, kInfoPageVideo, "/client/Play/show/id/0"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(SendMessage(dlg_->Handle(), UM_SHOW_INFO_PAGE, PointerWParam(c.id), c.kind), 0);
+        EXPECT_EQ(SendMessage(dlg_->Handle(), UM_SHOW_INFO_PAGE, c.id, c.kind), 0);
         EXPECT_EQ(Info()->Last("Navigate"), Portal(c.path));
     }
     const int before = Info()->Count("Navigate");
-    SendMessage(dlg_->Handle(), UM_SHOW_INFO_PAGE, PointerWParam("45"), 3);
+    SendMessage(dlg_->Handle(), UM_SHOW_INFO_PAGE, 45, 3);
     EXPECT_EQ(Info()->Count("Navigate"), before);
 }
 
