@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <tinyxml2.h>
 
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -30,9 +33,21 @@ void Step(PlayListFile::WriteStep step) {
 // (the parser turns a raw one into a line feed), and a leading white-space
 // character too, since the parser drops a text made only of white space.
 void AppendEscaped(std::string& out, const char* text, bool attribute = false) {
-    for (std::size_t i = 0; text[i] != '\0'; ++i) {
-        char c = text[i];
-        switch (c) {
+    const char* special = attribute ? "&<>\r\"" : "&<>\r";
+    std::size_t i = 0;
+    if (std::isspace(static_cast<unsigned char>(text[0])) && text[0] != '\r') {
+        out += "&#";
+        out += std::to_string(static_cast<int>(text[0]));
+        out += ';';
+        i = 1;
+    }
+    for (;;) {
+        std::size_t run = std::strcspn(text + i, special);
+        out.append(text + i, run);
+        i += run;
+        switch (text[i]) {
+            case '\0':
+                return;
             case '&':
                 out += "&amp;";
                 break;
@@ -45,21 +60,11 @@ void AppendEscaped(std::string& out, const char* text, bool attribute = false) {
             case '\r':
                 out += "&#13;";
                 break;
-            case '"':
-                if (attribute)
-                    out += "&quot;";
-                else
-                    out += c;
-                break;
             default:
-                if (i == 0 && (c == ' ' || c == '\t' || c == '\n')) {
-                    out += "&#";
-                    out += std::to_string(static_cast<int>(c));
-                    out += ';';
-                } else {
-                    out += c;
-                }
+                out += "&quot;";
+                break;
         }
+        ++i;
     }
 }
 
@@ -187,25 +192,63 @@ const tinyxml2::XMLElement* ListOf(const tinyxml2::XMLDocument& doc, bool* valid
     return ChildAt(root, 1);
 }
 
-// Reads a text field, refusing one that does not fit (cut addresses would
-// name something else). gbk texts are cut before a whole character instead.
-bool ReadField(const tinyxml2::XMLElement* e, const char* name, char* field, bool gbk) {
-    char buf[kRecordTextSize + 1] = {};
-    FindElementText(e, name, buf);
-    if (gbk) {
-        CopyGbkText(field, kRecordTextSize, buf);
-        return true;
+// Finds the named fields in one pass along the field reader's walk (the
+// element itself, then first children, else next siblings; never back up),
+// so each is the element FindElementText would find. texts[i] is the text of
+// the field (its first child's value, "" without one), nullptr when absent.
+template <int N>
+void FindFields(const tinyxml2::XMLElement* start, const char* const (&names)[N],
+                const char* (&texts)[N]) {
+    for (const char*& t : texts) t = nullptr;
+    int left = N;
+    for (const tinyxml2::XMLElement* e = start; e != nullptr && left > 0;) {
+        const char* name = e->Name();
+        for (int i = 0; i < N; ++i) {
+            if (texts[i] == nullptr && std::strcmp(name, names[i]) == 0) {
+                const tinyxml2::XMLNode* child = e->FirstChild();
+                texts[i] = child != nullptr && child->Value() != nullptr ? child->Value() : "";
+                --left;
+                break;
+            }
+        }
+        const tinyxml2::XMLElement* next = e->FirstChildElement();
+        e = next != nullptr ? next : e->NextSiblingElement();
     }
-    if (std::strlen(buf) >= static_cast<std::size_t>(kRecordTextSize))
+}
+
+// Copies an address or id, refusing one that does not fit (a cut address
+// would name something else).
+bool CopyWhole(char* field, const char* text) {
+    if (text == nullptr)
+        return true;
+    std::size_t n = strnlen(text, kRecordTextSize);
+    if (n >= static_cast<std::size_t>(kRecordTextSize))
         return false;
-    CopyText(field, kRecordTextSize, buf);
+    std::memcpy(field, text, n);
+    field[n] = '\0';
     return true;
 }
 
+// A display text is cut before a whole GBK character instead.
+void CopyTitle(char* field, const char* text) {
+    if (text != nullptr)
+        CopyGbkText(field, kRecordTextSize, text);
+}
+
+// Leading decimal digits after optional white space and sign, clamped; as
+// FindElementInt reads them.
+int ToInt(const char* text) {
+    if (text == nullptr)
+        return 0;
+    long long n = std::strtoll(text, nullptr, 10);
+    return static_cast<int>(n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : n);
+}
+
 int ReadInt(const tinyxml2::XMLElement* e, const char* name) {
-    int value = 0;
-    FindElementInt(name, &value, e);
-    return value;
+    const char* const names[] = {name};
+    const char* texts[1];
+    FindFields(e, names, texts);
+    return ToInt(texts[0]);
 }
 
 bool Passes(int filter, int islocal) {
@@ -234,12 +277,12 @@ PlayListFile::State Fill(const tinyxml2::XMLDocument& doc, int filter, PlayListE
          e = e->NextSiblingElement()) {
         auto entry = std::make_unique<PlayListEntry>();
         if (IsNamed(e, "videolist")) {
-            entry->video = std::make_unique<PlayItem>();
+            entry->video.reset(new PlayItem);  // ReadVideo fills every byte
             if (!PlayListFile::ReadVideo(e, *entry->video) ||
                 !Passes(filter, entry->video->islocal))
                 continue;
         } else if (IsNamed(e, "parvideolist")) {
-            entry->series = std::make_unique<SeriesInfo>();
+            entry->series.reset(new SeriesInfo);
             if (!PlayListFile::ReadSeries(e, *entry->series) ||
                 !Passes(filter, entry->series->islocal))
                 continue;
@@ -247,7 +290,7 @@ PlayListFile::State Fill(const tinyxml2::XMLDocument& doc, int filter, PlayListE
                 for (const tinyxml2::XMLElement* c = episodes->FirstChildElement(); c != nullptr;
                      c = c->NextSiblingElement()) {
                     auto episode = std::make_unique<PlayListEntry>();
-                    episode->video = std::make_unique<PlayItem>();
+                    episode->video.reset(new PlayItem);
                     if (!PlayListFile::ReadVideo(c, *episode->video) ||
                         !Passes(filter, episode->video->islocal))
                         continue;
@@ -320,28 +363,36 @@ bool PlayListFile::Matches(const SeriesInfo& probe, const SeriesInfo& candidate)
 }
 
 bool PlayListFile::ReadVideo(const tinyxml2::XMLElement* e, PlayItem& v) {
+    static const char* const kNames[] = {"id",   "title",      "url",    "p2p",    "switch",
+                                         "last", "memorytime", "isplay", "islocal"};
+    const char* t[9];
+    FindFields(e, kNames, t);
     v = PlayItem{};
-    if (!ReadField(e, "id", v.id, false) || !ReadField(e, "title", v.title, true) ||
-        !ReadField(e, "url", v.url, false) || !ReadField(e, "p2p", v.p2p, false))
+    if (!CopyWhole(v.id, t[0]) || !CopyWhole(v.url, t[2]) || !CopyWhole(v.p2p, t[3]))
         return false;
-    v.switchMode = ReadInt(e, "switch");
-    v.last = ReadInt(e, "last");
-    v.memorytime = ReadInt(e, "memorytime");
-    v.isplay = ReadInt(e, "isplay");
-    v.islocal = ReadInt(e, "islocal");
+    CopyTitle(v.title, t[1]);
+    v.switchMode = ToInt(t[4]);
+    v.last = ToInt(t[5]);
+    v.memorytime = ToInt(t[6]);
+    v.isplay = ToInt(t[7]);
+    v.islocal = ToInt(t[8]);
     return true;
 }
 
 bool PlayListFile::ReadSeries(const tinyxml2::XMLElement* e, SeriesInfo& s) {
+    static const char* const kNames[] = {"id",   "title", "url",  "p2p",    "switch",
+                                         "last", "total", "size", "islocal"};
+    const char* t[9];
+    FindFields(e, kNames, t);
     s = SeriesInfo{};
-    if (!ReadField(e, "id", s.id, false) || !ReadField(e, "title", s.title, true) ||
-        !ReadField(e, "url", s.url, false) || !ReadField(e, "p2p", s.p2p, false))
+    if (!CopyWhole(s.id, t[0]) || !CopyWhole(s.url, t[2]) || !CopyWhole(s.p2p, t[3]))
         return false;
-    s.switchMode = ReadInt(e, "switch");
-    s.last = ReadInt(e, "last");
-    s.total = ReadInt(e, "total");
-    s.size = ReadInt(e, "size");
-    s.islocal = ReadInt(e, "islocal");
+    CopyTitle(s.title, t[1]);
+    s.switchMode = ToInt(t[4]);
+    s.last = ToInt(t[5]);
+    s.total = ToInt(t[6]);
+    s.size = ToInt(t[7]);
+    s.islocal = ToInt(t[8]);
     return true;
 }
 
@@ -406,7 +457,7 @@ bool PlayListFile::SaveMerged(int filter, const PlayListEntries& entries) {
             continue;
         }
         if (video) {
-            PlayItem probe;
+            PlayItem probe{};
             ReadVideo(e, probe);
             if (PlayListEntry* match = FirstUnwritten(entries, probe, written)) {
                 AppendVideo(out, "videolist", *match->video);
@@ -428,7 +479,7 @@ bool PlayListFile::SaveMerged(int filter, const PlayListEntries& entries) {
                     AppendNode(out, c);
                     continue;
                 }
-                PlayItem item;
+                PlayItem item{};
                 ReadVideo(c, item);
                 if (PlayListEntry* match = FirstUnwritten(group->episodes, item, written)) {
                     AppendVideo(out, "listitem", *match->video);
@@ -464,7 +515,7 @@ bool PlayListFile::StoreResume(const PlayItem& item) {
     }
     state_ = State::Valid;
     auto update = [&item](const tinyxml2::XMLElement* c) {
-        PlayItem candidate;
+        PlayItem candidate{};
         ReadVideo(c, candidate);
         if (!Matches(item, candidate))
             return;
