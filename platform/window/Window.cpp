@@ -132,6 +132,13 @@ LResult Window::WindowProc(unsigned message, WParam wParam, LParam lParam) {
 }
 
 LResult Window::DefWindowProc(unsigned message, WParam wParam, LParam lParam) {
+    if (message == WM_MOUSEWHEEL && !isWindow()) {
+        // A wheel over a control (a button, a scroll bar) scrolls what holds it.
+        if (Window* parent = ParentWindow()) {
+            return parent->WindowProc(message, wParam, lParam);
+        }
+        wheelUnclaimed_ = true;
+    }
     return 0;
 }
 
@@ -524,12 +531,14 @@ bool Window::event(QEvent* event) {
         case QEvent::Wheel: {
             auto* wheel = static_cast<QWheelEvent*>(event);
             const QPoint global = wheel->globalPosition().toPoint();
+            wheelUnclaimed_ = false;
             WindowProc(
                 WM_MOUSEWHEEL,
                 MakeWParam(static_cast<int>(MouseFlags(wheel->buttons(), wheel->modifiers())),
                            wheel->angleDelta().y()),
                 MakeLParam(global.x(), global.y()));
-            event->accept();
+            // No window took it: Qt offers it to the plain widgets around this one.
+            event->setAccepted(!wheelUnclaimed_);
             return true;
         }
         case QEvent::KeyPress:

@@ -86,7 +86,8 @@ public:
     // Runs the handler of the message at once (UI thread): the table entry, else
     // DefWindowProc. Override only to intercept every message.
     virtual LResult WindowProc(unsigned message, WParam wParam, LParam lParam);
-    // What a message without a table entry does; the base answers 0.
+    // What a message without a table entry does; the base answers 0, except that a
+    // child window passes WM_MOUSEWHEEL on to its parent window (which may scroll).
     virtual LResult DefWindowProc(unsigned message, WParam wParam, LParam lParam);
 
     LResult SendMessage(unsigned message, WParam wParam = 0, LParam lParam = 0);
@@ -246,6 +247,7 @@ private:
     bool trackLeave_ = false;
     QTimer* hoverTimer_ = nullptr;
     bool captionDrag_ = false;
+    bool wheelUnclaimed_ = false;  // the last wheel found no handler here or in a parent window
     Qt::Edges resizeEdges_;  // edges followed by a manual resize, none when not resizing
     QRect resizeOrigin_;     // top-level geometry at the press that began it
     QPoint dragPointer_;     // screen position of the press that began a caption drag

@@ -61,6 +61,50 @@ TEST(WindowInput, MouseInputArrivesAsMessagesWithClientCoordinates) {
     EXPECT_EQ(WheelDelta(w.seen[7].w), -120);
 }
 
+// A window without a handler of its own.
+class Plain : public Window {
+public:
+    explicit Plain(QWidget* parent) : Window(parent) {}
+};
+
+TEST(WindowInput, AnUnhandledWheelReachesTheNearestWindowThatHandlesIt) {
+    InputLog top;
+    top.MoveWindow(0, 0, 200, 200);
+    auto* middle = new Plain(&top);
+    middle->MoveWindow(10, 10, 150, 150);
+    auto* inner = new Plain(middle);
+    inner->MoveWindow(10, 10, 100, 100);
+    auto* box = new QWidget(inner);  // a plain container between two windows
+    box->setGeometry(5, 5, 80, 80);
+    auto* leaf = new Plain(box);
+    leaf->MoveWindow(5, 5, 50, 50);
+    top.show();
+    tk::Wheel(leaf, {3, 4}, 120);
+    tk::Wheel(inner, {1, 1}, -240);
+    ASSERT_EQ(top.Messages(), (std::vector<unsigned>{WM_MOUSEWHEEL, WM_MOUSEWHEEL}));
+    EXPECT_EQ(WheelDelta(top.seen[0].w), 120);
+    EXPECT_EQ(QPoint(XFromLParam(top.seen[0].l), YFromLParam(top.seen[0].l)),
+              leaf->mapToGlobal(QPoint(3, 4)));
+    EXPECT_EQ(WheelDelta(top.seen[1].w), -240);
+}
+
+TEST(WindowInput, AHandledWheelStopsWhereItIsHandled) {
+    InputLog top;
+    top.MoveWindow(0, 0, 200, 200);
+    auto* handler = new InputLog(&top);
+    handler->MoveWindow(10, 10, 100, 100);
+    auto* leaf = new Plain(handler);
+    leaf->MoveWindow(10, 10, 50, 50);
+    top.show();
+    tk::Wheel(leaf, {3, 4}, -120);
+    EXPECT_EQ(handler->Messages(), std::vector<unsigned>{WM_MOUSEWHEEL});
+    EXPECT_TRUE(top.seen.empty());
+    // A pop-up is a window of its own: its wheel does not reach its owner.
+    Window popup(&top, Window::Kind::Popup);
+    tk::Wheel(&popup, {1, 1}, 120);
+    EXPECT_TRUE(top.seen.empty());
+}
+
 TEST(WindowInput, LeaveIsReportedOnceAfterTrackMouse) {
     InputLog w;
     w.MoveWindow(0, 0, 50, 50);
