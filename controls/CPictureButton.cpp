@@ -72,6 +72,11 @@ void CPictureButton::SetStretch(bool on) {
     update();
 }
 
+void CPictureButton::SetSeeThrough(bool on) {
+    seeThrough_ = on;
+    update();
+}
+
 void CPictureButton::OnMouseMove() {
     if (handCursor_) {
         SetCursorShape(Cursor::Hand);
@@ -112,7 +117,14 @@ void CPictureButton::OnPaint(QPainter& painter, const QRegion& dirty) {
     }
     painting_ = true;
     const QImage& image = images_[(hovered_ ? 2 : 0) + (selected_ ? 1 : 0)];
-    if (!image.isNull() && !size().isEmpty()) {
+    if (!image.isNull() && !size().isEmpty() && seeThrough_) {
+        // Nothing is filled first: Qt composes the button over what lies beneath it.
+        if (stretch_) {
+            DrawImageStretched(painter, rect(), image);
+        } else {
+            DrawImage(painter, QPoint(0, 0), image);
+        }
+    } else if (!image.isNull() && !size().isEmpty()) {
         QImage cut = GrabParentBackground(this);
         // The dirty region in image units; nothing of the image falls in an empty one.
         const QSize imageSize = LogicalSize(image);

@@ -35,6 +35,11 @@ public:
     // false: the state image at its own size from the top-left corner; true: stretched.
     void SetStretch(bool on);
     bool Stretch() const { return stretch_; }
+    // false: the image is drawn over a copy of the parent's own pixels under the button;
+    // true: over whatever lies beneath on screen, the parent's children below the button
+    // included (a button over a web page, whose pixels are not the parent's).
+    void SetSeeThrough(bool on);
+    bool SeeThrough() const { return seeThrough_; }
 
 protected:
     void OnPaint(QPainter& painter, const QRegion& dirty) override;
@@ -50,6 +55,7 @@ private:
     bool pressed_ = false;
     bool handCursor_ = true;
     bool stretch_ = false;
+    bool seeThrough_ = false;
     bool painting_ = false;  // guards against re-entrant painting
 };
 

@@ -26,6 +26,8 @@ void CExplorer1::CreateCloseButton() {
     if (zavo::LoadSkinImage(zavo::SkinFile(QStringLiteral("skin/AD_Close.png")), image) == 0)
         close_->SetAllStateImages(image);
     close_->SetMouseTransparent(true);
+    // The picture sits on the page, not on this window's own (empty) pixels.
+    close_->SetSeeThrough(true);
     PlaceCloseButton();
     close_->ShowWindow(true);
     close_->BringToTop();

@@ -155,6 +155,27 @@ TEST_F(PictureButtonTest, TransparentPixelsShowTheParentsGradient) {
     }
 }
 
+TEST_F(PictureButtonTest, SeeThroughShowsTheSiblingBeneathNotTheParent) {
+    // A plain sibling created first lies below the button, as a web page does.
+    auto* below = new QWidget(&parent);
+    below->setAutoFillBackground(true);
+    QPalette palette = below->palette();
+    palette.setColor(QPalette::Window, QColor(0, 150, 70));
+    below->setPalette(palette);
+    below->setGeometry(0, 0, 100, 100);
+    below->show();
+    button->raise();
+    button->SetAllStateImages(HalfOrange());
+    EXPECT_EQ(tk::PixelAt(tk::Grab(&parent), {35, 45}), GradientParent::At(45))
+        << "by default the parent's own pixels";
+    button->SetSeeThrough(true);
+    const QImage shot = tk::Grab(&parent);
+    EXPECT_EQ(tk::PixelAt(shot, {25, 45}), QColor(255, 144, 0));
+    for (int y : {40, 50, 59}) {
+        EXPECT_EQ(tk::PixelAt(shot, {35, y}), QColor(0, 150, 70)) << y;
+    }
+}
+
 TEST_F(PictureButtonTest, TheStateImageFollowsHoveredAndSelected) {
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
     for (int state = 0; state < 4; ++state) {

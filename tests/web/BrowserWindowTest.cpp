@@ -132,6 +132,53 @@ TEST_F(ExplorerTest, ClosePictureSitsOverTheBandAndFollowsTheEdge) {
     EXPECT_TRUE(close->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+TEST_F(ExplorerTest, ClosePictureBlendsOverThePage) {
+    if (!QFile::exists(zavo::SkinFile("skin/AD_Close.png"))) GTEST_SKIP() << "skin artwork not built";
+    const QColor page(0, 150, 70);
+    server_->SetPage("/green.html", "<html><body style='margin:0;background:rgb(0,150,70)'></body></html>");
+    bool loaded = false;
+    QObject::connect(explorer_->View(), &zavo::WebView::loadFinished, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(explorer_->Navigate(server_->Url("/green.html")));
+    ASSERT_TRUE(WaitUntil([&] { return loaded; }));
+    explorer_->CreateCloseButton();
+    CPictureButton* close = explorer_->CloseButton();
+    const QImage picture = close->StateImage(false, false).convertToFormat(QImage::Format_ARGB32);
+    const QRect at = close->geometry();
+    // Where the picture is transparent the page shows; where it is opaque, the picture.
+    std::vector<QPoint> clear, solid;
+    for (int y = 0; y < at.height(); ++y) {
+        for (int x = 0; x < at.width(); ++x) {
+            const int alpha = zavo::testkit::PixelAt(picture, {x, y}).alpha();
+            if (alpha == 0) clear.push_back({x, y});
+            if (alpha == 255) solid.push_back({x, y});
+        }
+    }
+    ASSERT_FALSE(clear.empty()) << "the close picture has transparent parts";
+    ASSERT_FALSE(solid.empty());
+    // The engine paints the page a little after the load.
+    ASSERT_TRUE(WaitUntil([&] {
+        const QImage shot = zavo::testkit::Grab(explorer_);
+        return zavo::testkit::ColorDistance(zavo::testkit::PixelAt(shot, {10, 100}), page) <= 8;
+    }));
+    const QImage shot = zavo::testkit::Grab(explorer_);
+    int wrongClear = 0, wrongSolid = 0;
+    for (const QPoint& p : clear)
+        if (zavo::testkit::ColorDistance(zavo::testkit::PixelAt(shot, at.topLeft() + p), page) > 8) ++wrongClear;
+    for (const QPoint& p : solid) {
+        QColor expected = zavo::testkit::PixelAt(picture, p);
+        if (zavo::testkit::ColorDistance(zavo::testkit::PixelAt(shot, at.topLeft() + p), expected) > 8) ++wrongSolid;
+    }
+    EXPECT_EQ(wrongClear, 0) << "of " << clear.size() << " transparent pixels";
+    EXPECT_EQ(wrongSolid, 0) << "of " << solid.size() << " opaque pixels";
+    // The four corners, named: the usual place of a grey box.
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(at.width() - 1, 0), QPoint(0, at.height() - 1),
+                                 QPoint(at.width() - 1, at.height() - 1)}) {
+        if (zavo::testkit::PixelAt(picture, corner).alpha() != 0) continue;
+        EXPECT_LE(zavo::testkit::ColorDistance(zavo::testkit::PixelAt(shot, at.topLeft() + corner), page), 8)
+            << corner.x() << "," << corner.y();
+    }
+}
+
 TEST(CExplorerCount, RefusesEveryNewWindowAndRecordsCallErrors) {
     zavo::test::LocalPageServer server;
     server.SetPage("/count.html", R"(<html><body><script>
