@@ -159,10 +159,13 @@ bool DemoService::Start(std::string* error) {
         int threads = role == kMedia ? options_.maxLiveConnections + 8 : 8;
         server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         server->set_socket_options(ExclusiveAddress);
-        if (std::getenv("ZAVO_DEBUG")) {
-            server->set_logger([role](const httplib::Request& req, const httplib::Response& res) {
-                std::fprintf(stderr, "demo-service %s: %s %s -> %d\n", kRoleNames[role], req.method.c_str(),
-                             req.target.c_str(), res.status);
+        bool debug = std::getenv("ZAVO_DEBUG") != nullptr;
+        if (debug || role == kApi) {
+            server->set_logger([this, role, debug](const httplib::Request& req, const httplib::Response& res) {
+                if (role == kApi) RecordApiRequest(req.target, res.status);
+                if (debug)
+                    std::fprintf(stderr, "demo-service %s: %s %s -> %d\n", kRoleNames[role], req.method.c_str(),
+                                 req.target.c_str(), res.status);
             });
         }
         int port = options_.portBase == 0 ? 0 : options_.portBase + role;
@@ -359,6 +362,10 @@ void DemoService::RouteApi(httplib::Server& s) {
         live_.DropAll();
         res.set_content(FaultsText(), kText);
     });
+    // The client API requests answered so far; "?clear=1" starts afresh.
+    s.Get("/demo/requests", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(ApiRequestsText(req.has_param("clear") && req.get_param_value("clear") == "1"), kText);
+    });
     s.Get("/demo/events", [this](const httplib::Request&, httplib::Response& res) {
         std::ifstream in(EventLogPath(), std::ios::binary);
         std::ostringstream text;
@@ -543,6 +550,25 @@ void DemoService::RouteMedia(httplib::Server& s) {
         }
         res.set_content(text, kText);
     });
+}
+
+namespace {
+constexpr std::size_t kMaxApiRequests = 10000;  // a long demo keeps the newest
+}
+
+void DemoService::RecordApiRequest(const std::string& target, int status) {
+    if (target.rfind("/demo/", 0) == 0) return;
+    std::lock_guard<std::mutex> hold(requestsLock_);
+    if (apiRequests_.size() >= kMaxApiRequests) apiRequests_.erase(apiRequests_.begin());
+    apiRequests_.push_back(std::to_string(status) + " " + target);
+}
+
+std::string DemoService::ApiRequestsText(bool clear) {
+    std::lock_guard<std::mutex> hold(requestsLock_);
+    std::string text;
+    for (const std::string& line : apiRequests_) text += line + "\n";
+    if (clear) apiRequests_.clear();
+    return text;
 }
 
 }  // namespace zavo::demo

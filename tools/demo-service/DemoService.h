@@ -88,6 +88,8 @@ private:
     void RouteMedia(httplib::Server& s);
     bool ServeFile(const std::string& path, const char* type, httplib::Response& res);
     std::string FaultsText() const;
+    void RecordApiRequest(const std::string& target, int status);
+    std::string ApiRequestsText(bool clear);
     bool WriteSettings(std::string* error);
 
     DemoOptions options_;
@@ -103,6 +105,10 @@ private:
     ServiceSettings settings_;
     std::string mediaHost_;
     std::atomic<int> adType_{0};
+    // The client API requests answered, "<status> <target>" each, oldest
+    // first (at most kMaxApiRequests; /demo/ requests are not kept).
+    mutable std::mutex requestsLock_;
+    std::vector<std::string> apiRequests_;
     std::mutex clipLock_;                       // guards clips_
     std::map<std::string, std::string> clips_;  // file path -> bytes, read once
     std::vector<std::unique_ptr<httplib::Server>> servers_;
