@@ -362,17 +362,30 @@ bool PlayListFile::Matches(const SeriesInfo& probe, const SeriesInfo& candidate)
     return std::strcmp(probe.id, candidate.id) == 0;
 }
 
+namespace {
+
+// The six fields videos and groups share, from texts found in that order:
+// id, title, url, p2p, switch, last.
+template <typename Record>
+bool FillShared(const char* const* t, Record& r) {
+    if (!CopyWhole(r.id, t[0]) || !CopyWhole(r.url, t[2]) || !CopyWhole(r.p2p, t[3]))
+        return false;
+    CopyTitle(r.title, t[1]);
+    r.switchMode = ToInt(t[4]);
+    r.last = ToInt(t[5]);
+    return true;
+}
+
+}  // namespace
+
 bool PlayListFile::ReadVideo(const tinyxml2::XMLElement* e, PlayItem& v) {
     static const char* const kNames[] = {"id",   "title",      "url",    "p2p",    "switch",
                                          "last", "memorytime", "isplay", "islocal"};
     const char* t[9];
     FindFields(e, kNames, t);
     v = PlayItem{};
-    if (!CopyWhole(v.id, t[0]) || !CopyWhole(v.url, t[2]) || !CopyWhole(v.p2p, t[3]))
+    if (!FillShared(t, v))
         return false;
-    CopyTitle(v.title, t[1]);
-    v.switchMode = ToInt(t[4]);
-    v.last = ToInt(t[5]);
     v.memorytime = ToInt(t[6]);
     v.isplay = ToInt(t[7]);
     v.islocal = ToInt(t[8]);
@@ -385,11 +398,8 @@ bool PlayListFile::ReadSeries(const tinyxml2::XMLElement* e, SeriesInfo& s) {
     const char* t[9];
     FindFields(e, kNames, t);
     s = SeriesInfo{};
-    if (!CopyWhole(s.id, t[0]) || !CopyWhole(s.url, t[2]) || !CopyWhole(s.p2p, t[3]))
+    if (!FillShared(t, s))
         return false;
-    CopyTitle(s.title, t[1]);
-    s.switchMode = ToInt(t[4]);
-    s.last = ToInt(t[5]);
     s.total = ToInt(t[6]);
     s.size = ToInt(t[7]);
     s.islocal = ToInt(t[8]);

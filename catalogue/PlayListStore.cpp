@@ -192,6 +192,27 @@ PlayListEntry* PlayListStore::InsertTop(std::unique_ptr<PlayListEntry> entry) {
     return e;
 }
 
+PlayListEntry* PlayListStore::InsertGroup(const SeriesInfo& series,
+                                          const std::vector<PlayItem>& episodes,
+                                          std::size_t clickedIndex, bool onTop) {
+    auto group = NewSeries(series);
+    PlayListEntry* clicked = nullptr;
+    for (std::size_t i = 0; i < episodes.size(); ++i) {
+        auto episode = NewVideo(episodes[i]);
+        episode->group = group.get();
+        if (i == clickedIndex)
+            clicked = episode.get();
+        group->episodes.push_back(std::move(episode));
+    }
+    if (onTop) {
+        InsertTop(std::move(group));
+    } else {
+        entries_.push_back(std::move(group));
+        notices_.ListChanged();
+    }
+    return clicked;
+}
+
 void PlayListStore::DeleteEntry(PlayListEntry* entry) {
     auto erase = [](PlayListEntries& list, const PlayListEntry* gone) {
         list.erase(std::remove_if(list.begin(), list.end(),
@@ -409,15 +430,7 @@ void PlayListStore::AddFromLibrary(const LibraryPick& pick) {
             s.last = pick.group->last;
             s.total = pick.group->total;
             s.size = pick.group->size;
-            auto group = NewSeries(s);
-            for (std::size_t i = 0; i < picked.size(); ++i) {
-                auto episode = NewVideo(picked[i]);
-                episode->group = group.get();
-                if (i == clickedIndex)
-                    start = episode.get();
-                group->episodes.push_back(std::move(episode));
-            }
-            InsertTop(std::move(group));
+            start = InsertGroup(s, picked, clickedIndex, true);
             notices_.ShowInfoPage(NumericId(pick.group->id), 0);
             addedFromSearch_ = false;
         }
@@ -463,15 +476,7 @@ void PlayListStore::AddFromSearch(const SearchPick& pick) {
             CopyText(s.id, groupIdSource_().c_str());
             CopyGbkText(s.title, text);
             s.last = 1;
-            auto made = NewSeries(s);
-            for (std::size_t i = 0; i < picked.size(); ++i) {
-                auto episode = NewVideo(picked[i]);
-                episode->group = made.get();
-                if (i == clickedIndex)
-                    start = episode.get();
-                made->episodes.push_back(std::move(episode));
-            }
-            InsertTop(std::move(made));
+            start = InsertGroup(s, picked, clickedIndex, true);
             notices_.ShowInfoPage(0, 2);
         }
     } else {
@@ -593,14 +598,7 @@ void PlayListStore::ReplaceSeries(const char* id, const char* name,
     SeriesInfo s{};
     CopyText(s.id, groupId);
     CopyGbkText(s.title, name != nullptr ? name : "");
-    auto group = NewSeries(s);
-    for (const PlayItem& p : episodes) {
-        auto episode = NewVideo(p);
-        episode->group = group.get();
-        group->episodes.push_back(std::move(episode));
-    }
-    entries_.push_back(std::move(group));
-    notices_.ListChanged();
+    InsertGroup(s, episodes, episodes.size(), false);
     SavePlayList();
 }
 

@@ -121,6 +121,10 @@ private:
     std::unique_ptr<PlayListEntry> NewVideo(const PlayItem& item);
     std::unique_ptr<PlayListEntry> NewSeries(const SeriesInfo& series);
     PlayListEntry* InsertTop(std::unique_ptr<PlayListEntry> entry);
+    // A new group of these episodes, first or last; returns the episode made
+    // from episodes[clickedIndex] (nullptr when out of range).
+    PlayListEntry* InsertGroup(const SeriesInfo& series, const std::vector<PlayItem>& episodes,
+                               std::size_t clickedIndex, bool onTop);
     void ShowEverything(int hiddenFilter);
     // Rebuilds the found group at the top with the picked episodes in order;
     // returns the episode made for the picked one.

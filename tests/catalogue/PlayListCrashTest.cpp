@@ -170,24 +170,29 @@ TEST_F(PlayListCrashTest, AReadOnlyFolderKeepsTheOldFileAndTheList) {
     EXPECT_EQ(ReadFile(file), old);
 }
 
+// In a child: every write past 64 bytes fails as on a full disk; the list at
+// path is loaded, video "3" appended and the list saved. 0 when no save
+// succeeded and the list in memory is expected; 10 and up otherwise.
+int AppendOnAFullDisk(const std::string& path, const std::string& expected) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {64, 64};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 10;
+    RecordingNotices n;
+    PlayListStore store(n, path);
+    store.LoadPlayList();
+    PlayItem v{};
+    CopyText(v.id, "3");
+    store.AppendVideo(v);
+    if (store.SavePlayList())
+        return 11;
+    return Describe(store.Entries()) == expected ? 0 : 12;
+}
+
 TEST_F(PlayListCrashTest, AFullDiskKeepsTheOldFileAndTheList) {
     const std::string old = PlayListXml(VideoXml("1", "a") + VideoXml("2", "b"));
     ASSERT_TRUE(WriteFile(path, old));
-    int status = InChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {64, 64};  // writes past 64 bytes fail as on a full disk
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return 10;
-        RecordingNotices n;
-        PlayListStore store(n, path);
-        store.LoadPlayList();
-        PlayItem v{};
-        CopyText(v.id, "3");
-        store.AppendVideo(v);
-        if (store.SavePlayList())
-            return 11;
-        return Describe(store.Entries()) == "1 2 3" ? 0 : 12;
-    });
+    int status = InChild([&] { return AppendOnAFullDisk(path, "1 2 3"); });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile(path), old);
@@ -197,22 +202,11 @@ TEST_F(PlayListCrashTest, ABadFileThatCannotBeKeptIsNotReplaced) {
     const std::string bad =
         "<root><xmlversonnum>2013113</xmlversonnum><list>" + ManyVideos(1, 3) + "</list></root>";
     ASSERT_TRUE(WriteFile(path, bad));
-    int status = InChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {64, 64};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return 10;
-        RecordingNotices n;
-        PlayListStore store(n, path);
-        store.LoadPlayList();
-        PlayItem v{};
-        CopyText(v.id, "3");
-        store.AppendVideo(v);
-        return store.SavePlayList() ? 11 : 0;
-    });
+    int status = InChild([&] { return AppendOnAFullDisk(path, "3"); });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile(path), bad);
+    EXPECT_FALSE(FileExists(path + ".bad"));
 }
 
 }  // namespace
