@@ -11,6 +11,8 @@
 namespace {
 
 const char kHookedProperty[] = "zavoFlatMenu";
+// Set on a menu whose items a CMorvaneMenu draws: it takes that menu's item sizes.
+const char kOwnerDrawnProperty[] = "zavoOwnerDrawnMenu";
 
 // Flat menus: no panel frame or margins; our item sizes.
 class FlatMenuStyle : public QProxyStyle {
@@ -29,7 +31,9 @@ public:
     }
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
-        if (type == CT_MenuItem && qobject_cast<const CMorvaneMenu*>(widget)) {
+        if (type == CT_MenuItem && widget &&
+            (qobject_cast<const CMorvaneMenu*>(widget) ||
+             widget->property(kOwnerDrawnProperty).toBool())) {
             const auto* item = static_cast<const QStyleOptionMenuItem*>(option);
             return item->menuItemType == QStyleOptionMenuItem::Separator
                        ? QSize(CMorvaneMenu::kItemWidth, CMorvaneMenu::kSeparatorHeight)
@@ -83,14 +87,50 @@ void CMorvaneMenu::AppendSeparator() {
     action->setData(-1);
 }
 
+CMorvaneMenu::~CMorvaneMenu() {
+    ReleaseDrawnMenus();
+}
+
 void CMorvaneMenu::MakeOwnerDrawn(QMenu* menu) {
+    ReleaseDrawnMenus();
     items_.clear();
     actions_.clear();
     Collect(menu ? menu : this);
     update();
 }
 
+void CMorvaneMenu::RepaintAll() {
+    update();
+    for (const QPointer<QMenu>& menu : drawn_) {
+        if (menu) {
+            menu->update();
+        }
+    }
+}
+
+void CMorvaneMenu::ReleaseDrawnMenus() {
+    for (const QPointer<QMenu>& menu : drawn_) {
+        if (menu) {
+            menu->removeEventFilter(this);
+            menu->setProperty(kOwnerDrawnProperty, QVariant());
+            menu->update();
+        }
+    }
+    drawn_.clear();
+}
+
 void CMorvaneMenu::Collect(QMenu* menu) {
+    if (menu != this) {
+        // Drawn here, like this menu's own items: same colours, font and sizes.
+        drawn_.emplace_back(menu);
+        menu->setProperty(kOwnerDrawnProperty, true);
+        menu->setProperty(kHookedProperty, true);
+        menu->setStyle(FlatStyle());
+        menu->setWindowFlag(Qt::NoDropShadowWindowHint, true);
+        menu->setFont(font());
+        menu->installEventFilter(this);
+        menu->update();
+    }
     for (QAction* action : menu->actions()) {
         MorvaneMenuItem item;
         item.text = action->text();
@@ -109,7 +149,7 @@ void CMorvaneMenu::SetItemIconSelector(int value, int commandId) {
             item.iconSelector = value;
         }
     }
-    update();
+    RepaintAll();
 }
 
 void CMorvaneMenu::SetItemIcons(int commandId, const QImage& first, const QImage& second) {
@@ -119,12 +159,12 @@ void CMorvaneMenu::SetItemIcons(int commandId, const QImage& first, const QImage
             item.icons[1] = second;
         }
     }
-    update();
+    RepaintAll();
 }
 
 void CMorvaneMenu::SetIcons(bool on) {
     icons_ = on;
-    update();
+    RepaintAll();
 }
 
 void CMorvaneMenu::SetColors(QColor textNormal, QColor textSelected, QColor backNormal,
@@ -134,7 +174,7 @@ void CMorvaneMenu::SetColors(QColor textNormal, QColor textSelected, QColor back
     backNormal_ = backNormal;
     backSelected_ = backSelected;
     separator_ = separator;
-    update();
+    RepaintAll();
 }
 
 int CMorvaneMenu::Run(const QPoint& globalPosition) {
@@ -178,17 +218,33 @@ void CMorvaneMenu::paintEvent(QPaintEvent* event) {
     if (items_.empty()) {
         MakeOwnerDrawn();
     }
-    QPainter painter(this);
-    painter.fillRect(rect(), backNormal_);
-    for (QAction* action : actions()) {
-        const QRect box = actionGeometry(action);
-        if (!event->region().intersects(box)) {
+    PaintMenu(this, event->region());
+}
+
+bool CMorvaneMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched != this) {
+        for (const QPointer<QMenu>& menu : drawn_) {
+            if (menu == watched) {
+                PaintMenu(menu, static_cast<QPaintEvent*>(event)->region());
+                return true;
+            }
+        }
+    }
+    return QMenu::eventFilter(watched, event);
+}
+
+void CMorvaneMenu::PaintMenu(QMenu* menu, const QRegion& dirty) {
+    QPainter painter(menu);
+    painter.fillRect(menu->rect(), backNormal_);
+    for (QAction* action : menu->actions()) {
+        const QRect box = menu->actionGeometry(action);
+        if (!dirty.intersects(box)) {
             continue;
         }
         MorvaneMenuItem fallback{
             action->text(), action->isSeparator() ? -1 : action->data().toInt(), {}, 0};
         const MorvaneMenuItem* item = ItemOf(action);
-        DrawItem(painter, box, item ? *item : fallback, action == activeAction());
+        DrawItem(painter, box, item ? *item : fallback, action == menu->activeAction());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <vector>
 
 // One item as the menu draws it. A separator has command id -1.
@@ -26,12 +27,14 @@ public:
     static constexpr int kIconWidth = 25;
 
     explicit CMorvaneMenu(QWidget* parent = nullptr);
+    ~CMorvaneMenu() override;
 
     QAction* AppendItem(const QString& text, int commandId);
     void AppendSeparator();
     // Takes the texts and command ids of every item of `menu` (into sub-menus too) as
-    // records; this menu's own items when menu is null. A sub-menu draws itself like this
-    // one when it is a CMorvaneMenu too.
+    // records; this menu's own items when menu is null. From then on this menu draws
+    // every one of those menus, sub-menus included, with its own colours, icons, font and
+    // item sizes (until the next call or its end).
     void MakeOwnerDrawn(QMenu* menu = nullptr);
     void SetItemIconSelector(int value, int commandId);
     void SetItemIcons(int commandId, const QImage& first, const QImage& second);
@@ -51,9 +54,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Collect(QMenu* menu);
+    // Paints the items of `menu` (this one or one it draws) that meet `dirty`.
+    void PaintMenu(QMenu* menu, const QRegion& dirty);
+    void ReleaseDrawnMenus();
+    void RepaintAll();  // this menu and the menus it draws
+
+    // Menus other than this one that this menu draws; guarded against their deletion.
+    std::vector<QPointer<QMenu>> drawn_;
 
     std::vector<MorvaneMenuItem> items_;  // parallel to the recorded actions
     std::vector<const QAction*> actions_;

@@ -57,6 +57,49 @@ TEST_F(MorvaneMenuTest, RecordsHoldTextsAndCommandIdsIntoSubMenus) {
     EXPECT_EQ(menu.ItemOf(actions[2])->commandId, -1) << "separators carry -1";
 }
 
+TEST_F(MorvaneMenuTest, SubMenusAreDrawnInTheSameColours) {
+    // Colours unlike anyone's defaults, set before and after the records are taken.
+    const QColor text(10, 200, 30), textOn(250, 250, 0), back(40, 40, 90), backOn(200, 20, 20);
+    menu.SetColors(text, textOn, back, backOn, kSeparator);
+    QMenu* plain = menu.addMenu("更多");
+    plain->addAction("甲组节目")->setData(3);
+    plain->addAction("乙组节目")->setData(4);
+    auto* own = new CMorvaneMenu(&menu);  // keeps its own default colours
+    own->AppendItem("丙组节目", 5);
+    own->AppendItem("丁组节目", 6);
+    menu.addMenu(own)->setText("其他");
+    menu.MakeOwnerDrawn();
+    const QColor lateText(0, 120, 255);
+    menu.SetColors(lateText, textOn, back, backOn, kSeparator);
+    for (QMenu* sub : {plain, static_cast<QMenu*>(own)}) {
+        SCOPED_TRACE(sub == plain ? "plain sub-menu" : "CMorvaneMenu sub-menu");
+        sub->ensurePolished();
+        sub->adjustSize();
+        const QList<QAction*> actions = sub->actions();
+        ASSERT_EQ(actions.size(), 2);
+        EXPECT_EQ(sub->actionGeometry(actions[0]), QRect(0, 0, 100, 22));
+        EXPECT_EQ(sub->actionGeometry(actions[1]), QRect(0, 22, 100, 22));
+        sub->setActiveAction(actions[1]);
+        const QImage shot = tk::Grab(sub);
+        const QImage first = shot.copy(0, 0, 100, 22), second = shot.copy(0, 22, 100, 22);
+        EXPECT_EQ(first.pixelColor(1, 1), back);
+        EXPECT_GT(CountColour(first, lateText), 10);
+        EXPECT_EQ(second.pixelColor(1, 1), backOn);
+        EXPECT_GT(CountColour(second, textOn), 10);
+    }
+}
+
+TEST_F(MorvaneMenuTest, AMenuGivenToMakeOwnerDrawnIsDrawnUntilTheNextCall) {
+    QMenu source;
+    source.addAction("a")->setData(1);
+    menu.MakeOwnerDrawn(&source);
+    source.ensurePolished();
+    source.adjustSize();
+    EXPECT_EQ(tk::Grab(&source).pixelColor(1, 1), kBackNormal);
+    menu.MakeOwnerDrawn();  // back to its own items: the other menu draws itself again
+    EXPECT_NE(tk::Grab(&source).pixelColor(1, 1), kBackNormal);
+}
+
 TEST_F(MorvaneMenuTest, ItemsAre100By22AndSeparatorsOnePixel) {
     menu.ensurePolished();
     menu.adjustSize();
