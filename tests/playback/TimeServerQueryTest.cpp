@@ -92,7 +92,7 @@ private:
     std::thread thread_;
 };
 
-constexpr std::int64_t kServerClock = 1797854400;  // far from the local clock of the test
+constexpr std::int64_t kServerClock = 1700000000;  // 2023-11-14: far from the local clock
 
 std::string GoodReply(const std::string& query) {
     return demo::SntpResponder::Reply(query, kServerClock, 0);
