@@ -71,6 +71,8 @@ TEST_F(MovieHostTest, EachOfOurMoviesLoadsByItsSwfName) {
         EXPECT_TRUE(ok) << name;
         EXPECT_TRUE(host_->IsLoaded()) << name;
         EXPECT_TRUE(host_->MovieUrl().path().endsWith(".html")) << name;
+        // The movie's own script runs (local documents are self-contained).
+        EXPECT_EQ(CallAndWait(Invoke("moviePlay")), std::optional<QString>("<true/>")) << name;
     }
 }
 
