@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -38,6 +40,16 @@ const tinyxml2::XMLElement* ChildElementAt(const tinyxml2::XMLElement* parent, i
     const tinyxml2::XMLElement* e = parent->FirstChildElement();
     for (int i = 0; e != nullptr && i < index; ++i) e = e->NextSiblingElement();
     return e;
+}
+
+int ChildElementCount(const tinyxml2::XMLElement* parent, int limit) {
+    int n = 0;
+    if (parent == nullptr)
+        return 0;
+    for (const tinyxml2::XMLElement* e = parent->FirstChildElement(); e != nullptr && n < limit;
+         e = e->NextSiblingElement())
+        ++n;
+    return n;
 }
 
 const tinyxml2::XMLElement* ThirdChildList(const tinyxml2::XMLElement* root) {
@@ -80,9 +92,17 @@ void ReadGbkField(const tinyxml2::XMLElement* entry, const char* name, char* dst
 }
 
 int32_t ReadIntField(const tinyxml2::XMLElement* entry, const char* name) {
-    int value = 0;
-    FindElementInt(name, &value, entry);
-    return value;
+    // Texts come trimmed (condensed white space), so 127 characters hold any
+    // sign and the digits that decide the value (longer ones are clamped).
+    char text[128];
+    text[0] = '\0';
+    FindElementText(entry, name, text);
+    long long n = std::strtoll(text, nullptr, 10);
+    if (n > INT32_MAX)
+        n = INT32_MAX;
+    if (n < INT32_MIN)
+        n = INT32_MIN;
+    return static_cast<int32_t>(n);
 }
 
 }  // namespace zavo

@@ -24,6 +24,9 @@ std::unique_ptr<XmlDocument> LoadCatalogueDocument(const char* path);
 // The index-th child element of parent (0 is the first), or nullptr.
 const tinyxml2::XMLElement* ChildElementAt(const tinyxml2::XMLElement* parent, int index);
 
+// The number of parent's child elements, counting no further than limit.
+int ChildElementCount(const tinyxml2::XMLElement* parent, int limit = 1 << 30);
+
 // Whether parent's third child element exists and is named "list"; gives it.
 const tinyxml2::XMLElement* ThirdChildList(const tinyxml2::XMLElement* root);
 

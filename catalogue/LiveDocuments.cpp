@@ -34,6 +34,7 @@ std::optional<LineListDocument> ReadLineList(const char* path) {
     const tinyxml2::XMLElement* list = ThirdChildList(doc->Root());
     if (list == nullptr)
         return out;
+    out.channels.reserve(static_cast<std::size_t>(ChildElementCount(list)));
     for (const tinyxml2::XMLElement* e = list->FirstChildElement(); e != nullptr;
          e = e->NextSiblingElement()) {
         ChannelItem ch{};

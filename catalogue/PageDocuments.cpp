@@ -33,6 +33,7 @@ std::optional<std::vector<PlayItem>> ReadPageList(const char* path) {
     const tinyxml2::XMLElement* list = ThirdChildList(doc->Root());
     if (list == nullptr)
         return out;
+    out.reserve(static_cast<std::size_t>(ChildElementCount(list)));
     for (const tinyxml2::XMLElement* e = list->FirstChildElement(); e != nullptr;
          e = e->NextSiblingElement()) {
         PlayItem& v = out.emplace_back();

@@ -12,14 +12,6 @@ bool Named(const tinyxml2::XMLElement* e, const char* name) {
     return e != nullptr && std::strcmp(e->Name(), name) == 0;
 }
 
-int CountChildElements(const tinyxml2::XMLElement* parent, int upTo) {
-    int n = 0;
-    for (const tinyxml2::XMLElement* e = parent->FirstChildElement(); e != nullptr && n < upTo;
-         e = e->NextSiblingElement())
-        ++n;
-    return n;
-}
-
 // The GBK text of an element's own text ("" without one).
 std::string ElementGbkText(const tinyxml2::XMLElement* e) {
     const char* text = e->GetText();
@@ -36,7 +28,7 @@ SearchAnswer ReadSearchSureInfo(const char* path) {
     const tinyxml2::XMLElement* root = doc->Root();
     answer.total = ReadIntField(root, "total");
     answer.size = ReadIntField(root, "size");
-    if (CountChildElements(root, 3) < 3)
+    if (ChildElementCount(root, 3) < 3)
         return answer;
     const tinyxml2::XMLElement* list = ThirdChildList(root);
     answer.succeeded = true;
@@ -44,7 +36,7 @@ SearchAnswer ReadSearchSureInfo(const char* path) {
         return answer;
     for (const tinyxml2::XMLElement* g = list->FirstChildElement(); g != nullptr;
          g = g->NextSiblingElement()) {
-        if (CountChildElements(g, 3) < 3) {
+        if (ChildElementCount(g, 3) < 3) {
             answer.succeeded = false;
             answer.groups.clear();
             return answer;

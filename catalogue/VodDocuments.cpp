@@ -38,6 +38,7 @@ std::optional<std::vector<ListCategoryInfo>> ReadCategoryVideoList(const char* p
     if (!doc)
         return std::nullopt;
     std::vector<ListCategoryInfo> out;
+    out.reserve(static_cast<std::size_t>(ChildElementCount(doc->Root())));
     for (const tinyxml2::XMLElement* e = doc->Root()->FirstChildElement(); e != nullptr;
          e = e->NextSiblingElement()) {
         ListCategoryInfo c{};
@@ -57,6 +58,7 @@ std::optional<NodeVideoList> ReadNodeVideoList(const char* path) {
     const tinyxml2::XMLElement* list = ThirdChildList(doc->Root());
     if (list == nullptr)
         return out;
+    out.entries.reserve(static_cast<std::size_t>(ChildElementCount(list)));
     for (const tinyxml2::XMLElement* e = list->FirstChildElement(); e != nullptr;
          e = e->NextSiblingElement()) {
         int32_t last = ReadIntField(e, "last");
