@@ -64,6 +64,31 @@ TEST(RecordText, Utf8TitleBecomesGbk) {
     EXPECT_EQ(static_cast<unsigned char>(item.title[1021]), 0xD0u);
 }
 
+TEST(RecordText, Utf8ToGbkMarksWhatItCannotConvert) {
+    struct {
+        const char* name;
+        const char* utf8;
+        const char* gbk;
+    } cases[] = {
+        {"ascii", "plain text", "plain text"},
+        {"chinese", "a\xE4\xB8\xAD", "a\xD6\xD0"},
+        {"bad_continuation", "\xC3\x28", "?("},
+        {"truncated_at_end", "x\xE4\xB8", "x??"},
+        {"emoji_one_mark", "\xF0\x9F\x98\x80!", "?!"},
+        {"stray_bytes", "a\xFF\x80" "b", "a??b"},
+        {"overlong", "\xC0\xAF", "??"},
+        {"mixed", "\xE4\xB8\xAD\xF0\x9F\x98\x80\xE6\x96\x87", "\xD6\xD0?\xCE\xC4"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zavo::Utf8ToGbk(c.utf8), c.gbk) << c.name;
+    EXPECT_EQ(zavo::Utf8ToGbk(nullptr), "");
+    // Longer than the stack buffer of the field copy: still converted whole, then cut.
+    std::string big(5000, 'a');
+    big += "\xE4\xB8\xAD";
+    PlayItem item{};
+    EXPECT_EQ(zavo::CopyUtf8AsGbk(item.title, big.c_str()), 1023u);
+    EXPECT_EQ(zavo::Utf8ToGbk(big.c_str()).size(), 5002u);
+}
+
 TEST(RecordText, FitsFieldAtTheBoundary) {
     ChannelItem ch{};
     EXPECT_TRUE(zavo::FitsField(ch.url, std::string(1023, 'u').c_str()));
