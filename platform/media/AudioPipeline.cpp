@@ -75,10 +75,15 @@ bool AudioPipeline::ConfigureResampler(const AVFrame* f) {
 void AudioPipeline::WaitForRefill(int serial) {
     // Ran dry in the middle of the stream: wait for a cushion before going on,
     // and let the clock stand while nothing is heard.
+    // Packets without durations never add up to a cushion: once the reader
+    // stops for space, what is queued is all there will be.
     core_.starving = true;
-    core_.audioPackets.WaitFill(sync::kRebufferUs);
+    while (!core_.audioPackets.WaitFillFor(sync::kRebufferUs,
+                                           std::chrono::milliseconds(sync::kMaxWaitSliceMs))) {
+        if (core_.readerFull || serial != core_.Serial())
+            break;
+    }
     core_.starving = false;
-    (void)serial;
 }
 
 bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
@@ -171,15 +176,23 @@ void AudioPipeline::Loop() {
             continue;
         }
         AVCodecContext* ctx = dec.Context();
-        int rc = avcodec_send_packet(ctx, pkt);
+        const bool draining = pkt == nullptr;
+        int rc = avcodec_send_packet(ctx, pkt);  // a null packet drains the decoder
         av_packet_free(&pkt);
-        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF)
-            continue;
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF && !draining)
+            continue;  // corrupt packet
         bool alive = true;
+        int drainErrors = 0;
         while (alive && !core_.aborted) {
             rc = avcodec_receive_frame(ctx, frame);
-            if (rc < 0)
+            if (rc < 0) {
+                // At the end: past broken frames to the last one, bounded;
+                // the end is marked whatever the decoder says.
+                if (draining && rc != AVERROR_EOF && ++drainErrors < sync::kMaxDrainErrors)
+                    continue;
                 break;
+            }
+            core_.decodedAny = true;
             const std::int64_t us = dec.FrameUs(frame);
             const std::int64_t at = us == INT64_MIN ? core_.lastAudioUs.load() : us;
             const std::int64_t endUs =
@@ -189,7 +202,7 @@ void AudioPipeline::Loop() {
             }
             av_frame_unref(frame);
         }
-        if (rc == AVERROR_EOF) {
+        if (draining) {
             avcodec_flush_buffers(ctx);
             if (dec.Serial() == core_.Serial()) {
                 core_.audioEndedSerial = dec.Serial();

@@ -28,7 +28,8 @@ std::shared_ptr<zavo::MediaSession> CPlayer::Current() {
 
 int CPlayer::StartSession(const char* url, bool cacheHttp, VideoCallback video, void* videoCtx,
                           AudioCallback audio, void* audioCtx, FormatCallback format,
-                          void* formatCtx, PictureCallback picture, void* pictureCtx) {
+                          void* formatCtx, PictureCallback picture, void* pictureCtx,
+                          const std::uint8_t* memory, std::size_t memorySize) {
     if (url == nullptr || *url == 0) {
         Stop();
         return 0;
@@ -46,6 +47,8 @@ int CPlayer::StartSession(const char* url, bool cacheHttp, VideoCallback video, 
     {
         std::lock_guard<std::mutex> lock(mutex_);
         s = std::make_shared<zavo::MediaSession>(url, cacheHttp, cb, options_);
+        if (memory != nullptr)
+            s->UseMemory(memory, memorySize);
         s->SetColor(brightness_, contrast_, saturation_);
         old = std::move(session_);
         session_ = s;
@@ -69,6 +72,18 @@ int CPlayer::StartCacheHttp(const char* url, VideoCallback video, void* videoCtx
                             void* formatCtx, PictureCallback picture, void* pictureCtx) {
     return StartSession(url, true, video, videoCtx, audio, audioCtx, format, formatCtx, picture,
                         pictureCtx);
+}
+
+int CPlayer::StartMemory(const std::uint8_t* data, std::size_t size, const char* name,
+                         VideoCallback video, void* videoCtx, AudioCallback audio, void* audioCtx,
+                         FormatCallback format, void* formatCtx, PictureCallback picture,
+                         void* pictureCtx) {
+    if (data == nullptr) {
+        Stop();
+        return 0;
+    }
+    return StartSession(name != nullptr && *name != 0 ? name : "memory", false, video, videoCtx,
+                        audio, audioCtx, format, formatCtx, picture, pictureCtx, data, size);
 }
 
 int CPlayer::Stop() {

@@ -3,6 +3,7 @@
 // Opening is asynchronous; the callbacks run on the engine's own threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,12 @@ public:
     int StartCacheHttp(const char* url, VideoCallback video, void* videoCtx, AudioCallback audio,
                        void* audioCtx, FormatCallback format, void* formatCtx,
                        PictureCallback picture, void* pictureCtx);
+    // As Start, with the source's bytes in memory (they stay the caller's and
+    // must outlive the next Start or Stop); `name` only labels the debug log.
+    int StartMemory(const std::uint8_t* data, std::size_t size, const char* name,
+                    VideoCallback video, void* videoCtx, AudioCallback audio, void* audioCtx,
+                    FormatCallback format, void* formatCtx, PictureCallback picture,
+                    void* pictureCtx);
     // Ends the stream; no callback runs after it returns (other than the one
     // on the calling thread, when a callback itself calls Stop).
     int Stop();
@@ -73,7 +80,8 @@ public:
 private:
     int StartSession(const char* url, bool cacheHttp, VideoCallback video, void* videoCtx,
                      AudioCallback audio, void* audioCtx, FormatCallback format, void* formatCtx,
-                     PictureCallback picture, void* pictureCtx);
+                     PictureCallback picture, void* pictureCtx,
+                     const std::uint8_t* memory = nullptr, std::size_t memorySize = 0);
     std::shared_ptr<zavo::MediaSession> Current();
 
     // Guarded by mutex_, which is never held while a session starts or stops,

@@ -16,9 +16,6 @@ namespace {
 constexpr int kCustomIoBytes = 64 * 1024;
 // Speed of a plain network source is the bytes read over this period.
 constexpr std::int64_t kSpeedPeriodUs = 500'000;
-// A queue holding this many packets counts as full even when its packets
-// carry no durations.
-constexpr int kQueueMaxPackets = 900;
 
 bool SourceGone(int err) {
     return err == AVERROR_HTTP_NOT_FOUND || err == AVERROR_HTTP_OTHER_4XX ||
@@ -38,6 +35,10 @@ MediaSession::MediaSession(std::string url, bool cacheHttp, SessionCallbacks cal
 MediaSession::~MediaSession() {
     Stop();
     CloseInput();
+}
+
+void MediaSession::UseMemory(const std::uint8_t* data, std::size_t size) {
+    memory_ = std::make_unique<MemoryInput>(data, size);
 }
 
 void MediaSession::Start() {
@@ -65,6 +66,8 @@ void MediaSession::Stop() {
 }
 
 bool MediaSession::IsNetwork() const {
+    if (memory_)
+        return false;
     return url_.find("://") != std::string::npos && url_.rfind("file:", 0) != 0;
 }
 
@@ -133,10 +136,14 @@ bool MediaSession::OpenInput(bool first) {
                     std::to_string(std::int64_t{o.stallTimeoutMs} * 1000).c_str(), 0);
         av_dict_set(&opts, "reconnect", "0", 0);
     }
-    if (usingCache_) {
+    if (usingCache_ || memory_) {
         auto* buffer = static_cast<unsigned char*>(av_malloc(kCustomIoBytes));
-        customIo_ = avio_alloc_context(buffer, kCustomIoBytes, 0, cache_.get(),
-                                       &HttpCache::ReadPacket, nullptr, &HttpCache::SeekPacket);
+        customIo_ =
+            memory_
+                ? avio_alloc_context(buffer, kCustomIoBytes, 0, memory_.get(),
+                                     &MemoryInput::ReadPacket, nullptr, &MemoryInput::SeekPacket)
+                : avio_alloc_context(buffer, kCustomIoBytes, 0, cache_.get(),
+                                     &HttpCache::ReadPacket, nullptr, &HttpCache::SeekPacket);
         if (customIo_ == nullptr) {
             av_free(buffer);
             avformat_free_context(ic_);
@@ -147,7 +154,7 @@ bool MediaSession::OpenInput(bool first) {
         ic_->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
     deadline_ = net ? SteadyNowUs() + std::int64_t{o.openTimeoutMs} * 1000 : 0;
-    int rc = avformat_open_input(&ic_, url_.c_str(), nullptr, &opts);
+    int rc = avformat_open_input(&ic_, memory_ ? "" : url_.c_str(), nullptr, &opts);
     av_dict_free(&opts);
     if (rc >= 0)
         rc = avformat_find_stream_info(ic_, nullptr);
@@ -184,8 +191,11 @@ bool MediaSession::SetUpStreams(bool first) {
         if (!core_.hasVideo && !core_.hasAudio)
             return false;
         const std::int64_t d = ic_->duration;
-        live_ = d == AV_NOPTS_VALUE || d <= 0;
-        durationUs_ = live_ ? 0 : d;
+        // Only a network source is live: a local file without a known length
+        // (a raw stream, a damaged index) is played once to its end.
+        const bool known = d != AV_NOPTS_VALUE && d > 0;
+        live_ = IsNetwork() && !known;
+        durationUs_ = known ? d : 0;
     }
     videoIndex_ = core_.hasVideo ? v : -1;
     audioIndex_ = core_.hasAudio ? a : -1;
@@ -224,7 +234,7 @@ bool MediaSession::QueuesFull() const {
     const PacketQueue& a = core_.audioPackets;
     const bool useV = videoIndex_ >= 0, useA = audioIndex_ >= 0;
     auto enough = [](const PacketQueue& q) {
-        if (q.HasEnd() || q.Count() >= kQueueMaxPackets)
+        if (q.HasEnd() || q.Count() >= sync::kQueueMaxPackets)
             return true;
         return q.DurationUs() >= sync::kQueueFullUs && q.Count() >= sync::kQueueFullPackets;
     };
@@ -359,16 +369,25 @@ void MediaSession::ReadLoop() {
         if (live_ && core_.Paused()) {
             core_.videoPackets.TrimTo(sync::kLivePausedKeepUs);
             core_.audioPackets.TrimTo(sync::kLivePausedKeepUs);
-        } else if (QueuesFull() || eof_) {
-            WaitReader(std::chrono::milliseconds(eof_ ? 50 : 10));
+        } else if (eof_) {
+            WaitReader(std::chrono::milliseconds(50));
+            continue;
+        } else if (QueuesFull()) {
+            core_.readerFull = true;
+            WaitReader(std::chrono::milliseconds(10));
             continue;
         }
+        core_.readerFull = false;
         AVPacket* pkt = av_packet_alloc();
         if (pkt == nullptr)
             break;
         deadline_ = net ? SteadyNowUs() + std::int64_t{core_.options.stallTimeoutMs} * 1000 : 0;
-        const int rc = av_read_frame(ic_, pkt);
+        int rc = av_read_frame(ic_, pkt);
         deadline_ = 0;
+        if (rc >= 0 && core_.options.maxPackets > 0 && ++packetsRead_ > core_.options.maxPackets) {
+            av_packet_unref(pkt);
+            rc = AVERROR_EOF;  // the bound: what was read so far is the whole source
+        }
         SampleSpeed();
         if (rc < 0) {
             av_packet_free(&pkt);

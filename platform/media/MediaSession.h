@@ -13,6 +13,7 @@
 
 #include "AudioPipeline.h"
 #include "HttpCache.h"
+#include "MemoryInput.h"
 #include "SessionCore.h"
 #include "VideoPipeline.h"
 
@@ -29,6 +30,10 @@ public:
     MediaSession(const MediaSession&) = delete;
     MediaSession& operator=(const MediaSession&) = delete;
 
+    // Reads the source from these bytes instead of opening the address (which
+    // only names it in the debug log); they must outlive the session. Call
+    // before Start.
+    void UseMemory(const std::uint8_t* data, std::size_t size);
     // Launches the reader; the session must be owned by a shared_ptr, which
     // each of its threads holds until it ends.
     void Start();
@@ -84,6 +89,8 @@ private:
     int reconnectsUsed_ = 0;  // attempts since the stream last ran healthy
     int lastOpenError_ = 0;
     bool pipelinesStarted_ = false;
+    std::unique_ptr<MemoryInput> memory_;  // set before Start; read by the reader
+    std::int64_t packetsRead_ = 0;
     bool deliverVideo_ = false;
     std::int64_t speedAt_ = 0, speedBytes_ = 0;
 

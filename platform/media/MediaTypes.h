@@ -62,6 +62,9 @@ struct PlayerOptions {
     // Decode and time every picture but convert and deliver none (the
     // benchmarks' counterpart of a player with a null video output).
     bool decodeOnly = false;
+    // Read at most this many packets of a start, then play what was read to
+    // its end (fuzzing: a bound whatever the input); 0 reads everything.
+    long long maxPackets = 0;
     // Time until sound delivered now is heard, asked after each audio
     // callback (e.g. SoundOutput::DelayMs). Without it the engine takes the
     // sound as heard when the callback returns.

@@ -69,6 +69,15 @@ bool PacketQueue::WaitFill(std::int64_t us) {
     return !aborted_;
 }
 
+bool PacketQueue::WaitFillFor(std::int64_t us, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, timeout, [&] {
+        if (aborted_ || ToUs(duration_) >= us)
+            return true;
+        return !entries_.empty() && entries_.back().packet == nullptr;
+    });
+}
+
 void PacketQueue::Flush() {
     std::deque<Entry> old;
     {

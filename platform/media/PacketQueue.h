@@ -3,6 +3,7 @@
 // what an older start, seek or reconnect left behind.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -43,6 +44,8 @@ public:
     // Waits until the queue holds `us` of packets or the end marker; false
     // when aborted.
     bool WaitFill(std::int64_t us);
+    // As WaitFill, for at most `timeout`: false when it passed first.
+    bool WaitFillFor(std::int64_t us, std::chrono::milliseconds timeout);
     // Frees every entry (a seek or a reconnect).
     void Flush();
     // Drops the oldest packets until at most `us` remain (live streams while

@@ -205,8 +205,14 @@ int SessionCore::State() const {
         return kPlayerNotOpen;
     if (endScreen)
         return kPlayerEndScreen;
-    if (!opening && Ended())
-        return kPlayerEnded;
+    if (Ended()) {
+        // Every stream ended, also when none delivered anything yet (all
+        // pictures broken, the sound undecodable): a source that decoded
+        // something has played to its end, one that decoded nothing failed.
+        if (!opening || decodedAny)
+            return kPlayerEnded;
+        return kPlayerNotOpen;
+    }
     if (paused_)
         return kPlayerPaused;
     if (opening || seeking || starving || reconnecting)

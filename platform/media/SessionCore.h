@@ -126,6 +126,12 @@ public:
     std::atomic<bool> reconnecting{false};
     std::atomic<bool> failed{false};
     std::atomic<bool> endScreen{false};
+    // A decoder produced a frame in this session: a source whose streams
+    // all end before anything was delivered has played (2), not failed (0).
+    std::atomic<bool> decodedAny{false};
+    // The reader waits for space in the packet queues: they are as full as
+    // they get, so a stage waiting for a refill goes on with what is there.
+    std::atomic<bool> readerFull{false};
     std::atomic<int> videoEndedSerial{0};
     std::atomic<int> audioEndedSerial{0};
     // The latest presented picture and the end of the latest sound, µs.

@@ -23,6 +23,9 @@ constexpr std::int64_t kRebufferUs = 500'000;
 // for jitter, small enough that a seek or a stop discards little.
 constexpr std::int64_t kQueueFullUs = 2'000'000;
 constexpr int kQueueFullPackets = 25;  // and at least this many packets
+// A queue holding this many packets counts as full even when its packets
+// carry no durations (a damaged index, a raw stream).
+constexpr int kQueueMaxPackets = 900;
 // Hard cap of all packet queues together, whatever their durations say.
 constexpr std::int64_t kQueueMaxBytes = 16 * 1024 * 1024;
 // While a live stream is paused the reader keeps draining the connection and
@@ -33,6 +36,10 @@ constexpr std::int64_t kLivePausedKeepUs = 1'000'000;
 // reaches it; a callback that returns at once (a muted player writes
 // nothing) is paced by the engine instead, so pictures keep real time.
 constexpr std::int64_t kMaxSoundLeadUs = 300'000;
+// Errors a decoder may return while it drains at the end of a stream before
+// the end is marked anyway: each broken frame surfacing late costs one, and
+// a frame-threaded decoder holds at most one frame per thread.
+constexpr int kMaxDrainErrors = 64;
 // Decoded pictures waiting for their time (ffplay keeps 3).
 constexpr int kFrameQueueSize = 3;
 

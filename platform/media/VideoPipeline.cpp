@@ -59,14 +59,22 @@ void VideoPipeline::DecodeLoop() {
             continue;
         }
         AVCodecContext* ctx = dec.Context();
+        const bool draining = pkt == nullptr;
         int rc = avcodec_send_packet(ctx, pkt);  // a null packet drains the decoder
         av_packet_free(&pkt);
-        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF)
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF && !draining)
             continue;  // corrupt packet
+        int drainErrors = 0;
         while (!core_.aborted) {
             rc = avcodec_receive_frame(ctx, frame);
-            if (rc < 0)
+            if (rc < 0) {
+                // At the end a broken frame may surface late; the frames
+                // behind it still come, and the end is marked in any case.
+                if (draining && rc != AVERROR_EOF && ++drainErrors < sync::kMaxDrainErrors)
+                    continue;
                 break;
+            }
+            core_.decodedAny = true;
             const std::int64_t us = dec.FrameUs(frame);
             if (us != INT64_MIN && core_.BeforeSeekTarget(dec.Serial(), us)) {
                 av_frame_unref(frame);
@@ -79,7 +87,7 @@ void VideoPipeline::DecodeLoop() {
                 break;
             }
         }
-        if (rc == AVERROR_EOF) {
+        if (draining) {
             core_.frames.Push(FrameQueue::Entry{nullptr, dec.Serial(), 0, 0});
             avcodec_flush_buffers(ctx);
         }
@@ -176,7 +184,8 @@ void VideoPipeline::PresentLoop() {
         if (core_.starving && !core_.hasAudio && starvedSerial_ == serial) {
             // Back from running dry: the clock restarts at this picture.
             if (core_.videoPackets.DurationUs() < sync::kRebufferUs &&
-                !core_.videoPackets.HasEnd() && core_.frames.Count() < sync::kFrameQueueSize) {
+                !core_.videoPackets.HasEnd() && core_.frames.Count() < sync::kFrameQueueSize &&
+                !core_.readerFull) {
                 std::this_thread::sleep_for(milliseconds(sync::kMaxWaitSliceMs));
                 continue;
             }

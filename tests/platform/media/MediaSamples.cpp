@@ -1,8 +1,10 @@
 #include "MediaSamples.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +169,26 @@ std::string SamplePath(Sample sample) {
         bytes.resize(bytes.size() / 2);
     }
     return WriteAtomically(path, bytes) ? path : "";
+}
+
+std::vector<std::string> SeedPaths() {
+    std::lock_guard<std::mutex> lock(Lock());
+    const char* source = std::getenv("ZAVO_SOURCE_DIR");
+    const std::string dir = Folder() + "/seeds";
+    const std::string cmd = std::string("bash '") + (source != nullptr ? source : ".") +
+                            "/tests/platform/media/make-seeds.sh' '" + dir + "'";
+    std::vector<std::string> paths;
+    if (std::system(cmd.c_str()) != 0)
+        return paths;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (e->d_name[0] != '.')
+                paths.push_back(dir + "/" + e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 int RampFrame(int red) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zavo::test {
 
@@ -26,6 +27,10 @@ enum class Sample {
 
 // The path of the sample, generated when missing. Empty when ffmpeg failed.
 std::string SamplePath(Sample sample);
+// The seed files of the mutation table and of the engine's fuzz target
+// (make-seeds.sh: one small file per container and codec pair), generated
+// when missing; sorted by name. Empty when ffmpeg failed.
+std::vector<std::string> SeedPaths();
 // Frame number shown by a kRamp picture whose first pixel has red value r.
 int RampFrame(int red);
 
