@@ -11,6 +11,13 @@ if(ZAVO_SANITIZE)
   add_link_options(-fsanitize=${_zavo_san})
 endif()
 
+if(ZAVO_FUZZ)
+  # The libraries under the fuzz targets carry libFuzzer's coverage and the
+  # same sanitizers, so the fuzzer sees and checks their code too.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # zavo_part_built(<folder> <out-var>): whether a source folder is part of this build.
 function(zavo_part_built part out)
   if(part IN_LIST ZAVO_BUILT_PARTS)
