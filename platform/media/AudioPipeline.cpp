@@ -45,7 +45,13 @@ bool AudioPipeline::ConfigureResampler(const AVFrame* f) {
     swr_free(&swr_);
     if (channels <= 0 || f->sample_rate <= 0)
         return false;
-    outChannels_ = OutputChannels(channels);
+    // The first frame fixes the sound format of the whole start (the sound
+    // device was opened with it); a stream that changes its rate or channels
+    // later, between programmes, is resampled to it.
+    if (outRate_ == 0) {
+        outChannels_ = OutputChannels(channels);
+        outRate_ = f->sample_rate;
+    }
     AVChannelLayout out{};
     av_channel_layout_default(&out, outChannels_);
     AVChannelLayout in{};
@@ -55,7 +61,7 @@ bool AudioPipeline::ConfigureResampler(const AVFrame* f) {
         av_channel_layout_copy(&in, &f->ch_layout);
     }
     const int rc =
-        swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, f->sample_rate, &in,
+        swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, outRate_, &in,
                             static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&out);
@@ -68,7 +74,8 @@ bool AudioPipeline::ConfigureResampler(const AVFrame* f) {
     swrChannels_ = channels;
     swrLayoutMask_ = mask;
     core_.audioChannels = outChannels_;
-    core_.audioRate = f->sample_rate;
+    core_.audioRate = outRate_;
+    core_.audioFormatFixed = true;
     return true;
 }
 
@@ -99,7 +106,7 @@ bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
     if (got <= 0)
         return true;
     const int bytes = got * outChannels_ * 2;
-    const std::int64_t endUs = us + std::int64_t{got} * 1000000 / f->sample_rate;
+    const std::int64_t endUs = us + std::int64_t{got} * 1000000 / outRate_;
     while (core_.Paused() && !core_.aborted) {
         if (serial != core_.Serial())
             return true;
@@ -110,6 +117,9 @@ bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
         return false;
     if (!core_.BeginDelivery(SessionCore::Output::kAudio, serial))
         return true;
+    // Playing from the first block on: the client opens its sound output
+    // when it sees state 5 in this callback.
+    core_.MarkDelivered();
     if (core_.callbacks.audio != nullptr) {
         core_.callbacks.audio(pcm_.data(), bytes, core_.callbacks.audioCtx);
     }
@@ -125,7 +135,6 @@ bool AudioPipeline::Deliver(AVFrame* f, std::int64_t us, int serial) {
         // in the device; the clock may not run past what was delivered.
         core_.ClockSet(serial, endUs - std::int64_t{delayMs} * 1000, SteadyNowUs(), endUs);
     }
-    core_.MarkDelivered();
     if (!core_.options.untimed)
         return Pace(endUs - us, serial);
     return true;

@@ -1,5 +1,5 @@
 // The sound half of a session: decodes, converts to interleaved 16-bit PCM
-// (at most two channels, the source's rate) and hands it to the audio
+// (at most two channels, the rate of the start's first sound) and hands it to the audio
 // callback, whose blocking paces decoding; after each block it sets the
 // master clock.
 #pragma once
@@ -42,7 +42,9 @@ private:
     SwrContext* swr_ = nullptr;
     int swrRate_ = 0, swrFormat_ = -1, swrChannels_ = 0;
     std::uint64_t swrLayoutMask_ = 0;
+    // The delivered format, fixed by the first frame of the start.
     int outChannels_ = 0;
+    int outRate_ = 0;
     std::vector<std::uint8_t> pcm_;
     bool deliveredInSerial_ = false;
     int lastSerial_ = -1;

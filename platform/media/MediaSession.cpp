@@ -221,7 +221,7 @@ bool MediaSession::SetUpStreams(bool first) {
     }
     auto vp = params(videoIndex_, core_.videoPackets);
     auto ap = params(audioIndex_, core_.audioPackets);
-    if (ap) {
+    if (ap && !core_.audioFormatFixed) {
         core_.audioChannels = AudioPipeline::OutputChannels(ap->par->ch_layout.nb_channels);
         core_.audioRate = ap->par->sample_rate;
     }

@@ -137,9 +137,11 @@ public:
     // The latest presented picture and the end of the latest sound, µs.
     std::atomic<std::int64_t> lastVideoUs{0};
     std::atomic<std::int64_t> lastAudioUs{0};
-    // Sound format delivered by the audio callback.
+    // Sound format delivered by the audio callback: provisional from the
+    // stream parameters until the first decoded sound fixes it for the start.
     std::atomic<int> audioChannels{0};
     std::atomic<int> audioRate{0};
+    std::atomic<bool> audioFormatFixed{false};
 
     // The first output of a generation arrived: opening and seeking end.
     void MarkDelivered();

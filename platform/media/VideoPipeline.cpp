@@ -110,6 +110,9 @@ bool VideoPipeline::Present(const FrameQueue::Entry& e) {
     if (!converter_.Convert(e.frame))
         return false;
     if (core_.BeginDelivery(SessionCore::Output::kVideo, e.serial)) {
+        // Playing from this picture on, already inside the callback (which
+        // may seek: that seek's buffering must not be cleared after it).
+        core_.MarkDelivered();
         const std::uint8_t* planes[4] = {converter_.Data(), nullptr, nullptr, nullptr};
         int strides[4] = {converter_.Stride(), 0, 0, 0};
         if (core_.callbacks.video != nullptr) {
@@ -119,7 +122,6 @@ bool VideoPipeline::Present(const FrameQueue::Entry& e) {
         core_.EndDelivery(SessionCore::Output::kVideo);
         core_.lastVideoUs = e.ptsUs;
         core_.CountFrame(true);
-        core_.MarkDelivered();
     }
     if (shownSerial_ != e.serial) {
         shownSerial_ = e.serial;

@@ -128,6 +128,31 @@ std::string SamplePath(Sample sample) {
                 return "";
             return path;
         }
+        case Sample::kRateSwitchTs: {
+            // Two programmes of one stream, as a live channel switches them:
+            // the second one's times follow the first's.
+            const std::string path = dir + "/rate-switch.ts";
+            if (Exists(path))
+                return path;
+            const std::string part =
+                "-f lavfi -i testsrc2=size=160x120:rate=25 -f lavfi -i sine=frequency=440:"
+                "sample_rate=";
+            const std::string codecs =
+                " -t 1 -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac ";
+            const std::string first = dir + "/rate-switch-1.ts";
+            const std::string second = dir + "/rate-switch-2.ts";
+            if ((!Exists(first) &&
+                 !RunFfmpeg(part + "48000" + codecs + "-ac 2 -f mpegts", first)) ||
+                (!Exists(second) &&
+                 !RunFfmpeg(part + "22050" + codecs + "-ac 1 -output_ts_offset 1.1 -f mpegts",
+                            second))) {
+                return "";
+            }
+            std::vector<char> bytes = ReadAll(first);
+            const std::vector<char> tail = ReadAll(second);
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            return WriteAtomically(path, bytes) ? path : "";
+        }
         case Sample::kText: {
             const std::string path = dir + "/notes.mp4";
             const std::string text = "This is a text file, not a film.\n";

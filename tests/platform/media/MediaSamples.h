@@ -21,6 +21,7 @@ enum class Sample {
     kTruncatedTs,   // kAvTs cut at half its bytes
     kTruncatedMp4,  // an MP4 with its index at the end, cut at half its bytes
     kCorruptTs,     // kAvTs with garbage written over its middle third
+    kRateSwitchTs,  // MPEG-TS, 160x120: 1 s with AAC 48 kHz stereo, then 1 s at 22.05 kHz mono
     kEmpty,         // zero bytes
     kText,          // a text file with a media name
 };

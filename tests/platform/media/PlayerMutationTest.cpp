@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 #ifdef ZAVO_UNDER_SANITIZER
 // Sanitizers make decoding several times slower: a smaller table.
-constexpr int kMutationsPerSeed = 16;
+constexpr int kMutationsPerSeed = 24;
 constexpr int kWorkers = 4;
 #else
 constexpr int kMutationsPerSeed = 48;

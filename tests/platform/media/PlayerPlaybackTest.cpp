@@ -393,3 +393,76 @@ TEST(PlayerFormatTest, AClientThatWantsNoPicturesGetsSoundOnly) {
 
 }  // namespace
 }  // namespace zavo
+
+namespace zavo {
+namespace {
+
+// A live channel that changes programmes may change its sound from 48 kHz
+// stereo to 22.05 kHz mono; the sound device was opened with the format
+// GetAudioInfo gave at the first block, so every block keeps that format.
+TEST(PlayerSoundFormatTest, AChangeOfRateAndChannelsIsResampledToTheFirstFormat) {
+    const std::string path = SamplePath(Sample::kRateSwitchTs);
+    ASSERT_FALSE(path.empty());
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(/*untimed=*/true));
+    std::mutex m;
+    std::vector<AudioInfo> seen;  // the format at every block
+    probe.onAudio = [&] {
+        AudioInfo info;
+        player.GetAudioInfo(&info);
+        std::lock_guard<std::mutex> lock(m);
+        seen.push_back(info);
+    };
+    ASSERT_EQ(probe.Start(player, path), 1);
+    ASSERT_TRUE(probe.WaitState(player, kPlayerEnded, 30s)) << "state " << player.GetState();
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_FALSE(seen.empty());
+    for (const AudioInfo& info : seen) {
+        EXPECT_EQ(info.bitsPerSample, 16);
+        EXPECT_EQ(info.channels, 2);
+        EXPECT_EQ(info.sampleRate, 48000);
+    }
+    // Two seconds of sound, all of it at 48 kHz stereo 16-bit.
+    const double expected = 2.0 * 48000 * 2 * 2;
+    EXPECT_NEAR(static_cast<double>(probe.AudioBytes()), expected, expected * 0.08);
+}
+
+struct FirstSoundCase {
+    const char* name;
+    Sample sample;
+    bool untimed;
+};
+
+class FirstSound : public ::testing::TestWithParam<FirstSoundCase> {};
+
+// The playback window opens its sound output on the first block it gets in
+// state 5; a first block delivered in another state would be dropped.
+TEST_P(FirstSound, TheFirstSoundCallbackSeesStatePlaying) {
+    const FirstSoundCase& c = GetParam();
+    const std::string path = SamplePath(c.sample);
+    ASSERT_FALSE(path.empty());
+    CPlayer player;
+    PlayerProbe probe;
+    player.SetOptions(probe.Options(c.untimed));
+    std::atomic<int> first{-1};
+    probe.onAudio = [&] {
+        int unset = -1;
+        first.compare_exchange_strong(unset, player.GetState());
+    };
+    ASSERT_EQ(probe.Start(player, path), 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return first.load() != -1; }, 20s));
+    EXPECT_EQ(first.load(), kPlayerPlaying);
+    player.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, FirstSound,
+    ::testing::Values(FirstSoundCase{"av_untimed", Sample::kAvMp4, true},
+                      FirstSoundCase{"av_real_time", Sample::kAvMp4, false},
+                      FirstSoundCase{"audio_only_untimed", Sample::kAudioOnly, true},
+                      FirstSoundCase{"audio_only_real_time", Sample::kAudioOnly, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zavo
