@@ -40,8 +40,34 @@ VideoSurface::VideoSurface(QWidget* host, std::shared_ptr<RenderFrame> frame)
         setGeometry(host->rect());
         host->installEventFilter(this);
     }
-    lower();
+    KeepAtBottom();
     show();
+}
+
+namespace {
+
+// Moves `w` under its siblings unless it is there already (lowering sends a
+// z-order event, which must not loop).
+void LowerAmongSiblings(QWidget* w) {
+    QWidget* parent = w->parentWidget();
+    if (parent == nullptr || w->isWindow())
+        return;
+    for (QObject* child : parent->children()) {
+        auto* sibling = qobject_cast<QWidget*>(child);
+        if (sibling == nullptr || sibling->isWindow())
+            continue;
+        if (sibling != w)
+            w->lower();
+        return;  // the first widget child is the bottom one
+    }
+}
+
+}  // namespace
+
+void VideoSurface::KeepAtBottom() {
+    LowerAmongSiblings(this);
+    if (QWidget* host = parentWidget())
+        LowerAmongSiblings(host);
 }
 
 VideoSurface::~VideoSurface() {
@@ -56,7 +82,15 @@ bool VideoSurface::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
     }
+    if (watched == parentWidget() && event->type() == QEvent::ZOrderChange)
+        KeepAtBottom();
     return QWidget::eventFilter(watched, event);
+}
+
+bool VideoSurface::event(QEvent* event) {
+    if (event->type() == QEvent::ZOrderChange)
+        KeepAtBottom();
+    return QWidget::event(event);
 }
 
 void VideoSurface::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,8 @@
 // The raster widget a CRender draws into: a child that fills its host and
 // paints the latest scaled picture on black. It is an ordinary (non-native)
-// widget at the bottom of its siblings, so overlays paint above it.
+// widget kept at the bottom of its siblings, and its host (the video area)
+// at the bottom of the host's siblings, whatever their creation order and
+// later raises, so every overlay paints above the picture.
 #pragma once
 
 #include <QImage>
@@ -46,8 +48,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void KeepAtBottom();
+
     std::shared_ptr<RenderFrame> frame_;
 };
 

@@ -180,6 +180,46 @@ TEST_F(CRenderTest, OverlaysCreatedLaterPaintAboveThePicture) {
     EXPECT_FALSE(render.Surface()->testAttribute(Qt::WA_NativeWindow));
 }
 
+QWidget* YellowOverlay(QWidget* parent, QRect where) {
+    auto* overlay = new QWidget(parent);
+    overlay->setGeometry(where);
+    overlay->setAutoFillBackground(true);
+    QPalette pal = overlay->palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 0));
+    overlay->setPalette(pal);
+    overlay->show();
+    return overlay;
+}
+
+// The player makes its overlays first and its video area after them; the
+// picture must still stay under every overlay, also when the video area is
+// raised later, and under the video area's own earlier children.
+TEST_F(CRenderTest, OverlaysMadeBeforeTheVideoAreaStayAboveThePicture) {
+    QWidget* playerOverlay = YellowOverlay(&host_, QRect(150, 50, 100, 100));
+    auto* videoArea = new QWidget(&host_);
+    videoArea->setGeometry(0, 0, 400, 200);
+    QWidget* innerOverlay = YellowOverlay(videoArea, QRect(10, 10, 40, 40));
+    videoArea->show();
+    CRender render(videoArea);
+    Pump();
+    auto px = Solid(8, 8, 24, 0, 0, 255);
+    ASSERT_EQ(render.Render(px.data(), 8, 8, 24), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 255, 255, 0));  // the player's overlay
+    EXPECT_TRUE(Near(PixelAt(host_, 30, 30), 255, 255, 0));    // the video area's own
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 10), 0, 0, 255));     // the picture elsewhere
+    videoArea->raise();
+    render.Surface()->raise();
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 255, 255, 0));
+    EXPECT_TRUE(Near(PixelAt(host_, 30, 30), 255, 255, 0));
+    // A sibling made after all of it is above it too.
+    QWidget* later = YellowOverlay(&host_, QRect(300, 150, 50, 40));
+    EXPECT_TRUE(Near(PixelAt(host_, 320, 170), 255, 255, 0));
+    delete later;
+    delete innerOverlay;
+    delete playerOverlay;
+    delete videoArea;
+}
+
 TEST_F(CRenderTest, MadeAndDroppedOnAWorkerThread) {
     std::unique_ptr<CRender> render;
     std::thread([&] { render = std::make_unique<CRender>(&host_); }).join();
