@@ -21,15 +21,10 @@
 #include "ServiceSettings.h"
 #include "StrCoding.h"
 #ifdef ZAVO_CATALOGUE_WITH_SOURCE
-#include <ctime>
-
-#include "AddressSigner.h"
 #include "Folders.h"
-#include "GuardList.h"
 #include "Http.h"
 #include "PageDocuments.h"
-#include "ServiceClock.h"
-#include "SourceResolver.h"
+#include "SourceServices.h"
 #endif
 
 namespace {
@@ -239,16 +234,10 @@ int ResolveVod(const char* id) {
     zavo::CopyText(item.id, info->id);
     zavo::CopyText(item.title, info->title);
     zavo::CopyText(item.url, info->playUrl);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char hour[zavo::kStampSize] = {};
-    zavo::FormatStamp(zavo::StampPrecision::Hour, local, hour);
-    zavo::GuardList guards;
-    guards.Start(zavo::GuardListPath(hour), [] { zavo::ServiceClock::Process().Prime(); });
-    guards.Join();
-    zavo::AddressSigner signer;
-    zavo::SourceResolver resolver({&signer, nullptr, &guards});
+    // The guard list and the service clock as the player window has them.
+    zavo::SourceServices sources;
+    sources.WaitUntilReady();
+    zavo::SourceResolver& resolver = sources.Resolver();
     auto kind = resolver.TakeVideo(item);
     if (!kind)
         return 1;

@@ -2,7 +2,11 @@
 // cache within the minute, a first opening and a search.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -111,6 +115,76 @@ TEST_F(DemoCatalogue, SearchFindsTheDemoSeries) {
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->succeeded);
     EXPECT_GT(s->total, 0);
+}
+
+// Runs zavo-catalogue with the demo's settings; its output and exit code.
+struct HarnessRun {
+    std::string out;
+    int code = -1;
+};
+
+HarnessRun Harness(const std::string& args) {
+    const char* build = std::getenv("ZAVO_BUILD_DIR");
+    std::string command = "ZAVO_SETTINGS='" + zavo::demo::test::Service().SettingsPath() + "' '" +
+                          std::string(build != nullptr ? build : ".") + "/bin/zavo-catalogue' " +
+                          args + " 2>&1";
+    HarnessRun run;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr)
+        return run;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
+    int status = pclose(p);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST_F(DemoCatalogue, HarnessTreeOpenSearchAndResolve) {
+    Requests(true);
+    HarnessRun tree = Harness("tree");
+    ASSERT_EQ(tree.code, 0) << tree.out;
+    EXPECT_NE(tree.out.find("live categories: 5, channels: 30, on-demand categories: 4"),
+              std::string::npos)
+        << tree.out;
+    EXPECT_EQ(tree.out.rfind("\xE7\xB2\xBE\xE5\xBD\xA9\xE7\x9B\xB4\xE6\x92\xAD [0]", 0), 0u)
+        << "the live root comes first";
+    // A second run within the same minute reads the cache. Both runs are
+    // bracketed by the clock's minute: when it turned in between, the
+    // second run rightly fetched again, and the run is repeated.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::time_t before = std::time(nullptr) / 60;
+        Harness("tree");
+        Requests(true);
+        HarnessRun again = Harness("tree");
+        EXPECT_EQ(again.code, 0);
+        std::string asked = Requests(false);
+        if (std::time(nullptr) / 60 == before) {
+            EXPECT_EQ(asked, "") << "the same minute fetches nothing";
+            break;
+        }
+    }
+
+    HarnessRun open = Harness("open 3001");
+    ASSERT_EQ(open.code, 0) << open.out;
+    EXPECT_NE(open.out.find("[300101]"), std::string::npos) << open.out;
+    HarnessRun missing = Harness("open 999999");
+    EXPECT_EQ(missing.code, 1);
+    HarnessRun search = Harness("search '\xE5\xB1\xB1\xE6\xB5\xB7'");  // 山海
+    EXPECT_EQ(search.code, 0) << search.out;
+    EXPECT_NE(search.out.find("[300101]"), std::string::npos) << search.out;
+    EXPECT_EQ(Harness("bogus").code, 2);
+
+    HarnessRun resolved = Harness("resolve vod 4001");
+    ASSERT_EQ(resolved.code, 0) << resolved.out;
+    std::string url = resolved.out.substr(0, resolved.out.find('\n'));
+    ASSERT_EQ(url.rfind("http://", 0), 0u) << url;
+    EXPECT_NE(url.find("/vod/sec/4001.mp4?k="), std::string::npos) << url;
+    char host[kHostBufferSize] = {};
+    SplitHost(url.c_str(), host);
+    auto answer = Get(host, SplitPath(url.c_str()), {{"Range", "bytes=0-99"}});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 206) << answer->body;
 }
 
 }  // namespace
