@@ -10,17 +10,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SntpResponder.h"
 #include "TimeServerQuery.h"
+#include "UdpResponder.h"
 
 namespace {
 
@@ -43,48 +42,6 @@ Figures Measure(int rounds, const std::function<bool()>& call, int* failures) {
     std::sort(us.begin(), us.end());
     return {us[us.size() / 2], us[us.size() * 95 / 100]};
 }
-
-// Echoes every datagram back to its sender until stopped.
-class Echo {
-public:
-    Echo() {
-        fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                pollfd p{fd_, POLLIN, 0};
-                if (poll(&p, 1, 50) != 1)
-                    continue;
-                char buf[64];
-                sockaddr_in from{};
-                socklen_t n = sizeof from;
-                ssize_t got =
-                    recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &n);
-                if (got > 0)
-                    sendto(fd_, buf, static_cast<std::size_t>(got), 0,
-                           reinterpret_cast<sockaddr*>(&from), n);
-            }
-        });
-    }
-    ~Echo() {
-        stop_ = true;
-        thread_.join();
-        close(fd_);
-    }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 bool UdpRoundTrip(int port) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -115,7 +72,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_sntp: %s\n", error.c_str());
         return 1;
     }
-    Echo echo;
+    zavo::test::UdpResponder echo([](const std::string& d) { return std::vector<std::string>{d}; });
     const std::string server = "127.0.0.1:" + std::to_string(responder.Port());
 
     int emptyFailures = 0, udpFailures = 0, sntpFailures = 0;

@@ -1,12 +1,9 @@
 // EnsureRelay with the real relay_worker: launched detached from the build's
 // program folder, seen in /proc, accepting on its port, found again by a
 // second request, and stopped by its process id.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +15,7 @@
 #include "DemoService.h"
 #include "RelayControl.h"
 #include "ScratchFolder.h"
+#include "UdpResponder.h"
 
 namespace zavo {
 namespace {
@@ -25,18 +23,6 @@ namespace {
 std::string BuildDir() {
     const char* b = std::getenv("ZAVO_BUILD_DIR");
     return b && *b ? b : ".";
-}
-
-int FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
 }
 
 bool Gone(pid_t pid) {
@@ -90,7 +76,7 @@ TEST_F(RealRelay, LaunchedOnAFreePortThenFoundRunning) {
     RelayEnvironment env;
     env.procRoot = proc.Path();
     env.programFolder = BuildDir() + "/bin/";
-    env.endpoint = {"127.0.0.1", FreePort()};
+    env.endpoint = {"127.0.0.1", test::FreeLoopbackPort()};
     env.launch = [&](const LaunchRequest& r, std::string* error) {
         ++launches;
         const pid_t pid = LaunchDetached(r, error);

@@ -3,17 +3,12 @@
 // fetches the guard document into the hour-stamped cache file and primes
 // the process's service clock from the time server; then a guarded film
 // resolves to a form the content server's check accepts.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "BoundedCopy.h"
 #include "DemoService.h"
@@ -24,6 +19,7 @@
 #include "SntpResponder.h"
 #include "SourceServices.h"
 #include "StreamSigner.h"
+#include "UdpResponder.h"
 
 namespace zavo {
 namespace {
@@ -31,45 +27,6 @@ namespace {
 const std::string& g_xdg = test::UseScratchXdgFolders();
 
 constexpr std::int64_t kServerClock = 1700000000;  // 2023-11-14: far from the local clock
-
-class FixedClockResponder {
-public:
-    FixedClockResponder() {
-        // The demo's reply format, at a fixed clock far from the local one.
-        fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 10000) != 1)
-                return;
-            char buf[64];
-            sockaddr_in from{};
-            socklen_t n = sizeof from;
-            ssize_t got = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &n);
-            if (got < 48)
-                return;
-            const std::string reply = demo::SntpResponder::Reply(
-                std::string(buf, static_cast<std::size_t>(got)), kServerClock, 0);
-            sendto(fd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
-        });
-    }
-    ~FixedClockResponder() {
-        thread_.join();
-        close(fd_);
-    }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 TEST(SourceServices, GuardWorkerFetchesThenPrimesTheClockForTheResolver) {
     test::RawHttpServer api([](const test::RawRequest& r) {
@@ -81,11 +38,14 @@ TEST(SourceServices, GuardWorkerFetchesThenPrimesTheClockForTheResolver) {
         return reply;
     });
     ASSERT_TRUE(api.IsListening());
-    FixedClockResponder time;
+    // The demo's reply format at a fixed clock far from the local one.
+    test::UdpResponder time([](const std::string& q) {
+        return std::vector<std::string>{demo::SntpResponder::Reply(q, kServerClock, 0)};
+    });
     test::ScratchFolder dir;
     ServiceSettings keys = demo::DemoService::DemoKeys();
     keys.clientApiHost = api.Host();
-    keys.timeServer = "127.0.0.1:" + std::to_string(time.Port());
+    keys.timeServer = time.Host();
     ASSERT_TRUE(
         test::WriteFile(dir.File("client.settings"), demo::DemoService::SettingsText(keys)));
     setenv("ZAVO_SETTINGS", dir.File("client.settings").c_str(), 1);

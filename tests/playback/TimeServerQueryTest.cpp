@@ -1,11 +1,6 @@
 // The SNTP exchange against the demo's time server and against a UDP
 // responder that answers wrongly on purpose; the service clock built on it.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,76 +16,15 @@
 #include "ServiceClock.h"
 #include "SntpResponder.h"
 #include "TimeServerQuery.h"
+#include "UdpResponder.h"
 
 namespace zavo {
 namespace {
 
 constexpr int kShortWaitMs = 400;  // enough for loopback, short for the tests that wait it out
 
-int BoundUdp(int* port) {
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    *port = ntohs(a.sin_port);
-    return s;
-}
-
-// Answers the first query with whatever make returns, from its own socket
-// or from another one (a foreign port).
-class BadResponder {
-public:
-    using Make = std::function<std::string(const std::string& query)>;
-    BadResponder(Make make, bool fromForeignPort)
-        : make_(std::move(make)), foreign_(fromForeignPort) {
-        fd_ = BoundUdp(&port_);
-        thread_ = std::thread([this] { Loop(); });
-    }
-    ~BadResponder() {
-        stop_ = true;
-        thread_.join();
-        close(fd_);
-    }
-    std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
-    int Queries() const { return queries_; }
-
-private:
-    void Loop() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 50) != 1)
-                continue;
-            char buf[512];
-            sockaddr_in from{};
-            socklen_t len = sizeof from;
-            ssize_t n = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
-            if (n <= 0)
-                continue;
-            ++queries_;
-            const std::string reply = make_(std::string(buf, static_cast<std::size_t>(n)));
-            if (reply.empty())
-                continue;  // silent
-            int out = fd_;
-            int otherPort = 0;
-            if (foreign_)
-                out = BoundUdp(&otherPort);
-            sendto(out, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
-            if (foreign_)
-                close(out);
-        }
-    }
-
-    Make make_;
-    bool foreign_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> queries_{0};
-    std::thread thread_;
-};
+using test::UdpResponder;
+using Replies = std::vector<std::string>;
 
 constexpr std::int64_t kServerClock = 1700000000;  // 2023-11-14: far from the local clock
 
@@ -116,15 +50,13 @@ TEST(QueryTimeServer, TheDemosTimeServerAnswers) {
 TEST(QueryTimeServer, TheQueryIsVersionOneClientModeWithARandomTransmitStamp) {
     std::vector<std::string> seen;
     std::mutex lock;
-    BadResponder r(
-        [&](const std::string& q) {
-            std::lock_guard<std::mutex> hold(lock);
-            seen.push_back(q);
-            return GoodReply(q);
-        },
-        false);
+    UdpResponder r([&](const std::string& q) {
+        std::lock_guard<std::mutex> hold(lock);
+        seen.push_back(q);
+        return Replies{GoodReply(q)};
+    });
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(QueryTimeServerChecked({r.Server(), 3000}).seconds, kServerClock);
+        EXPECT_EQ(QueryTimeServerChecked({r.Host(), 3000}).seconds, kServerClock);
     std::lock_guard<std::mutex> hold(lock);
     ASSERT_EQ(seen.size(), 2u);
     for (const std::string& q : seen) {
@@ -138,7 +70,7 @@ TEST(QueryTimeServer, TheQueryIsVersionOneClientModeWithARandomTransmitStamp) {
 
 struct BadReplyCase {
     const char* what;
-    std::function<std::string(const std::string&)> make;
+    std::function<std::string(const std::string&)> make;  // "" stays silent
     bool foreignPort;
 };
 
@@ -177,9 +109,14 @@ TEST(QueryTimeServer, EveryBadReplyGivesTheLocalClock) {
          false},
     };
     for (const BadReplyCase& c : cases) {
-        BadResponder responder(c.make, c.foreignPort);
+        UdpResponder responder(
+            [&c](const std::string& q) {
+                const std::string r = c.make(q);
+                return r.empty() ? Replies{} : Replies{r};
+            },
+            c.foreignPort);
         const auto started = std::chrono::steady_clock::now();
-        const TimeQueryResult r = QueryTimeServerChecked({responder.Server(), kShortWaitMs});
+        const TimeQueryResult r = QueryTimeServerChecked({responder.Host(), kShortWaitMs});
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(r.outcome, TimeQueryOutcome::NoReply) << c.what;
         EXPECT_LE(std::llabs(r.seconds - static_cast<std::int64_t>(std::time(nullptr))), 2)
@@ -192,26 +129,12 @@ TEST(QueryTimeServer, EveryBadReplyGivesTheLocalClock) {
 
 TEST(QueryTimeServer, ARejectedReplyDoesNotHideTheGoodOneAfterIt) {
     // A reply with a wrong originate stamp, then a good one from the same port.
-    int port = 0;
-    int fd = BoundUdp(&port);
-    std::thread server([fd] {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 3000) != 1)
-            return;
-        char buf[64];
-        sockaddr_in from{};
-        socklen_t len = sizeof from;
-        ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
-        const std::string q(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+    UdpResponder responder([](const std::string& q) {
         std::string bad = GoodReply(q);
         bad[31] ^= 1;
-        sendto(fd, bad.data(), bad.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
-        const std::string good = GoodReply(q);
-        sendto(fd, good.data(), good.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
+        return Replies{bad, GoodReply(q)};
     });
-    const TimeQueryResult r = QueryTimeServerChecked({"127.0.0.1:" + std::to_string(port), 3000});
-    server.join();
-    close(fd);
+    const TimeQueryResult r = QueryTimeServerChecked({responder.Host(), 3000});
     EXPECT_EQ(r.outcome, TimeQueryOutcome::Answered);
     EXPECT_EQ(r.seconds, kServerClock);
     EXPECT_EQ(r.ignoredReplies, 1);
@@ -261,12 +184,12 @@ TEST(ServiceClock, OneQueryPerRunCarriedOnTheMonotonicClock) {
 }
 
 TEST(ServiceClock, ASilentTimeServerLeavesTheLocalClockForTheRun) {
-    BadResponder silent([](const std::string&) { return std::string(); }, false);
+    UdpResponder silent([](const std::string&) { return Replies{}; });
     std::atomic<int> queries{0};
     ServiceClock clock(
         [&] {
             ++queries;
-            return QueryTimeServerChecked({silent.Server(), kShortWaitMs}).seconds;
+            return QueryTimeServerChecked({silent.Host(), kShortWaitMs}).seconds;
         },
         [] { return std::int64_t{0}; },
         [] { return static_cast<std::int64_t>(std::time(nullptr)); });
