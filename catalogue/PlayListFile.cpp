@@ -1,7 +1,9 @@
 #include "PlayListFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
@@ -575,6 +577,14 @@ bool PlayListFile::Replace(const std::string& content) {
     Step(WriteStep::MidBody);
     ok = ok && file.Write(content.data() + half, content.size() - half);
     Step(WriteStep::Written);
+    if (ok && WriteStepHook()) {
+        // A test stops here too: the body is on the disk, not yet renamed.
+        int fd = ::open(file.TemporaryPath().c_str(), O_WRONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        Step(WriteStep::Flushed);
+    }
     ok = ok && file.Commit(true);
     if (!ok) {
         file.Abandon();

@@ -29,8 +29,9 @@ class PlayListFile {
 public:
     enum class State { Missing, Bad, Valid };
     // The points of a write a test may stop at: temporary file opened, half
-    // of the body written, all of it written (not yet flushed), renamed.
-    enum class WriteStep { Opened, MidBody, Written, Renamed };
+    // of the body written, all of it written, flushed to the disk (only
+    // while a hook is set), renamed over the old file.
+    enum class WriteStep { Opened, MidBody, Written, Flushed, Renamed };
 
     static constexpr const char* kVersion = "20131131";
     static constexpr const char* kFileName = "PlayListInfoXML";

@@ -97,11 +97,18 @@ TEST_P(KilledWhileSaving, LeavesTheOldListOrTheNewOneWhole) {
     EXPECT_EQ(list, step == PlayListFile::WriteStep::Renamed ? Ids(1000, 200) : Ids(1, 200));
 }
 
+std::string StepName(const ::testing::TestParamInfo<PlayListFile::WriteStep>& info) {
+    static const char* const kNames[] = {"opened", "mid_body", "written", "flushed", "renamed"};
+    return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, KilledWhileSaving,
                          ::testing::Values(PlayListFile::WriteStep::Opened,
                                            PlayListFile::WriteStep::MidBody,
                                            PlayListFile::WriteStep::Written,
-                                           PlayListFile::WriteStep::Renamed));
+                                           PlayListFile::WriteStep::Flushed,
+                                           PlayListFile::WriteStep::Renamed),
+                         StepName);
 
 TEST_F(PlayListCrashTest, KilledAtAnyMomentLeavesAWholeList) {
     const std::string a = PlayListXml(ManyVideos(1, 300));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -124,6 +125,54 @@ TEST_F(PlayListStoreTest, NextEntryStartsMarksAndSavesTheChosenEpisode) {
     EXPECT_EQ(notices.log, (std::vector<std::string>{"play e2", "info 0,0", "select e2"}));
     EXPECT_STREQ(store.CurrentItem().id, "e2");
     EXPECT_EQ(FileList(), "[100: e1* e2*]");
+}
+
+TEST_F(PlayListStoreTest, APlayNoticeCarriesTheStoresItemThatOutlivesTheEntry) {
+    Load(kAB + VideoXml("9", "v", "http://v/9"));
+    store.StartEntry(store.FindVideoById("9"));
+    ASSERT_EQ(notices.lastPlayed, &store.CurrentItem());
+    store.RemoveEntry(store.FindVideoById("9"));
+    ASSERT_TRUE(store.ChangeFilter(1));  // reloads every entry
+    EXPECT_STREQ(notices.lastPlayed->url, "http://v/9");
+    store.NextEntry(kNextAsked);  // the current item is gone from the list
+    EXPECT_EQ(notices.log.back(), "end 0");
+}
+
+TEST_F(PlayListStoreTest, EachMessageRunsItsOperation) {
+    Load(kAB);
+    store.StartEntry(store.FindVideoById("e1"));
+    notices.log.clear();
+    EXPECT_TRUE(store.HandleMessage(UM_PLAYLIST_NEXT, kNextAsked, 0));
+    EXPECT_EQ(Outcome(), "play e2");
+    EXPECT_TRUE(store.HandleMessage(UM_PLAYLIST_ORDER, 2, 0));
+    EXPECT_TRUE(store.HandleMessage(UM_PLAYLIST_NEXT, kNextAsked, 0));
+    EXPECT_EQ(Outcome(), "play e2; play e2");
+    EXPECT_TRUE(store.HandleMessage(UM_PLAYLIST_FILTER, 1, 0));
+    EXPECT_EQ(store.Filter(), 1);
+    EXPECT_EQ(List(), "");
+    EXPECT_TRUE(store.HandleMessage(UM_PLAYLIST_FILTER, 2, 0));
+    EXPECT_EQ(List(true), "[100: e1* e2*]");
+    EXPECT_EQ(UM_PLAYLIST_FILTER, 0x400u + 42);
+    EXPECT_EQ(UM_PLAYLIST_ORDER, 0x400u + 52);
+    EXPECT_EQ(UM_PLAYLIST_OPEN, 0x400u + 53);
+    EXPECT_EQ(UM_PLAYLIST_CLEAR, 0x400u + 54);
+    EXPECT_EQ(UM_PLAYLIST_PUSHED, 0x400u + 72);
+    EXPECT_EQ(UM_PLAYLIST_ENDED, 0x400u + 73);
+    EXPECT_EQ(UM_PLAYLIST_NEXT, 0x400u + 74);
+    EXPECT_EQ(UM_PLAYLIST_RESUME, 0x400u + 75);
+}
+
+TEST_F(PlayListStoreTest, ASearchGroupIsNamedAfterTheLocalTime) {
+    SearchHitInfo hit{};
+    CopyText(hit.vid, "81");
+    store.AddFromSearch({&hit, "g", {&hit}});
+    const char* id = store.Entries()[0]->series->id;
+    ASSERT_GT(std::strlen(id), 0u);
+    EXPECT_EQ(std::strspn(id, "0123456789"), std::strlen(id)) << id;
+    long value = std::atol(id);
+    EXPECT_LE(value, 235959999L);
+    EXPECT_LE(value % 100000L, 59999L);      // seconds and milliseconds
+    EXPECT_LE(value / 100000L % 100L, 59L);  // minutes
 }
 
 TEST_F(PlayListStoreTest, LiveSourceLeavesNextAlone) {

@@ -17,8 +17,12 @@ class RecordingNotices : public PlayListNotices {
 public:
     std::vector<std::string> log;
     std::string chosenFile;
+    const PlayItem* lastPlayed = nullptr;  // what the last play notice carried
 
-    void Play(const PlayItem& item) override { log.push_back("play " + Name(item)); }
+    void Play(const PlayItem& item) override {
+        lastPlayed = &item;
+        log.push_back("play " + Name(item));
+    }
     void PlayChannel(const ChannelItem& c) override {
         log.push_back(std::string("channel ") + c.title + " url=" + c.url + " p2p=" + c.p2p +
                       " switch=" + std::to_string(c.switchMode));
