@@ -9,12 +9,15 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "CatalogueLoader.h"
 #include "Folders.h"
+#include "Http.h"
+#include "HttpTransfer.h"
 #include "PostedMessageQueue.h"
 #include "RawHttpServer.h"
 #include "RecordText.h"
@@ -75,8 +78,7 @@ std::vector<std::string> CacheFiles() {
 // sub-categories, series and a search.
 class Service {
 public:
-    Service()
-        : server_([this](const RawRequest& r) { return Answer(r); }) {
+    Service() : server_([this](const RawRequest& r) { return Answer(r); }) {
         host_ = server_.Host();
     }
     ~Service() { Release(); }
@@ -106,6 +108,8 @@ public:
         return n;
     }
     std::string searchBody;  // the answer to /Client/search/get/
+    // When set and it returns true, its reply is sent instead.
+    std::function<bool(const RawRequest&, RawReply&)> override;
 
 private:
     RawReply Answer(const RawRequest& r) {
@@ -115,6 +119,8 @@ private:
                 cv_.wait_for(hold, 20s, [this] { return released_; });
         }
         RawReply reply;
+        if (override && override(r, reply))
+            return reply;
         reply.contentType = "text/xml";
         const std::string& t = r.target;
         std::string base = "http://" + host_;
@@ -153,9 +159,9 @@ private:
             std::string id = t.substr(4);
             reply.body = "<root><total>2</total><size>20</size><list>" + std::string("<v>") +
                          F("id", id + "1") + F("title", "film" + id) + F("url", base + "/m.mp4") +
-                         F("last", "0") + "</v><v>" + F("id", id + "2") + F("title", "series" + id) +
-                         F("drama", "d") + F("url", base + "/vl/" + id + "2") + F("last", "1") +
-                         "</v></list></root>";
+                         F("last", "0") + "</v><v>" + F("id", id + "2") +
+                         F("title", "series" + id) + F("drama", "d") +
+                         F("url", base + "/vl/" + id + "2") + F("last", "1") + "</v></list></root>";
         } else if (t.rfind("/Client/search/get/", 0) == 0) {
             reply.body = searchBody;
         } else if (t == "/Client/searchRec") {
@@ -532,12 +538,92 @@ TEST_F(Loader, ParallelSearchesTheNewestWins) {
         EXPECT_EQ(name.find("SearchSureInfo"), std::string::npos) << name;
 }
 
+struct BrokenCase {
+    const char* name;
+    std::function<RawReply()> reply;
+};
+
+// A broken LineCategory answer shows no live tree; the on-demand categories
+// still come, and the next read under the same stamp asks again.
+TEST_F(Loader, BrokenLineCategoryAnswersShowNoLiveTree) {
+    zavo::HttpLimits saved = zavo::GetHttpLimits();
+    zavo::HttpLimits quick = saved;
+    quick.stallSeconds = 1;  // the stalled body ends within the test
+    zavo::SetHttpLimits(quick);
+    const std::string valid = "<root><category>" + F("id", "11") + F("url", "http://x/ll/11") +
+                              "</category>" + std::string(4096, ' ') + "</root>";
+    auto with = [](zavo::test::Behaviour b, std::string body, int status = 200) {
+        return [=] {
+            RawReply r;
+            r.behaviour = b;
+            r.body = body;
+            r.status = status;
+            r.fraction = 0.5;
+            return r;
+        };
+    };
+    const BrokenCase cases[] = {
+        {"error_page", with(zavo::test::Behaviour::Answer, "<html>500</html>", 500)},
+        {"cut_body", with(zavo::test::Behaviour::CloseAtFraction, valid)},
+        // The body never comes (a stall mid-body ends the same way, after
+        // the transfer's speed window has passed).
+        {"stalled_body", with(zavo::test::Behaviour::StallAfterHeaders, valid)},
+        {"wrong_root", with(zavo::test::Behaviour::Answer, "<rot><category/></rot>")},
+        {"empty_root", with(zavo::test::Behaviour::Answer, "<root/>")},
+        {"body_100_mb",
+         with(zavo::test::Behaviour::Answer, "<root><category>" + F("id", "11") + "</category>" +
+                                                 std::string(100 << 20, ' ') + "</root>")},
+    };
+    int minute = 0;
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyCacheFolder();
+        Service service;
+        service.override = [&](const RawRequest& r, RawReply& reply) {
+            if (r.target != "/Client/live")
+                return false;
+            reply = c.reply();
+            return true;
+        };
+        for (int round = 0; round < 2; ++round) {
+            CatalogueLoader loader(Options(minute, service.Host()));
+            loader.Start();
+            Drive(loader);
+            const CatalogueModel& tree = loader.LiveTree();
+            ASSERT_EQ(tree.Children(kNoNode).size(), 3u) << "only the on-demand categories";
+            for (NodeId top : tree.Children(kNoNode))
+                EXPECT_EQ(tree.Find(top)->kind, NodeKind::VodCategory);
+        }
+        EXPECT_EQ(service.Count("/Client/live"), 2) << "asked again under the same stamp";
+        ++minute;
+    }
+    zavo::SetHttpLimits(saved);
+}
+
+TEST_F(Loader, ALineListWithoutListKeepsTheCategoryEmpty) {
+    Service service;
+    service.override = [](const RawRequest& r, RawReply& reply) {
+        if (r.target != "/ll/11")
+            return false;
+        reply.body = "<root><total>3</total><list><item><id>1</id></item></list></root>";
+        return true;
+    };
+    CatalogueLoader loader(Options(58, service.Host()));
+    loader.Start();
+    Drive(loader);
+    const CatalogueModel& tree = loader.LiveTree();
+    const std::vector<NodeId>& cats = tree.Children(tree.Children(kNoNode)[0]);
+    ASSERT_EQ(cats.size(), 3u);
+    EXPECT_TRUE(tree.Children(cats[0]).empty()) << "no channels, no placeholder";
+    EXPECT_EQ(tree.Children(cats[1]).size(), 3u);
+}
+
 TEST(CacheSafeId, Table) {
     struct {
         const char* id;
         bool safe;
-    } cases[] = {{"11", true},  {"a-b_C9", true}, {"", false},      {"..", false},
-                 {"a/b", false}, {"a b", false},  {"\xD6\xD0", false}, {nullptr, false}};
+    } cases[] = {{"11", true},   {"a-b_C9", true}, {"", false},         {"..", false},
+                 {"a/b", false}, {"a b", false},   {"\xD6\xD0", false}, {nullptr, false}};
     for (const auto& c : cases) EXPECT_EQ(IsCacheSafeId(c.id), c.safe) << (c.id ? c.id : "null");
     EXPECT_TRUE(IsCacheSafeId(std::string(64, 'a').c_str()));
     EXPECT_FALSE(IsCacheSafeId(std::string(65, 'a').c_str()));
