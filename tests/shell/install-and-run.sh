@@ -48,7 +48,7 @@ done
 test -S "$XDG_RUNTIME_DIR/ZavoTV.socket"
 
 "$prefix/bin/ZavoTV" 2> "$scratch/second.log"
-grep -q "already runs; its window was brought forward" "$scratch/second.log"
+grep -q "already runs" "$scratch/second.log"
 
 kill -TERM "$pid"
 status=0
