@@ -5,6 +5,7 @@
 #include "CDlgMorvaneHtml.h"
 #include "CExplorer_count.h"
 #include "CPlaceholderChild.h"
+#include "CStoreLibraryPanel.h"
 #include "MainWindowMessages.h"
 
 namespace zavo {
@@ -48,7 +49,7 @@ PagePort* MakePage(Window* parent, PagePlayList* playList) {
 
 ShellPorts MakeProgramChildren(Window* parent) {
     ShellPorts ports;
-    ports.libraryPanel = new CPlaceholderChild(parent, kIdLibraryPanel);
+    ports.libraryPanel = new CStoreLibraryPanel(parent, kIdLibraryPanel);
     ports.infoPage = MakePage(parent, ports.libraryPanel);
     ports.player = new CPlaceholderChild(parent, kIdPlayer);
     ports.liveGuide = new CPlaceholderChild(parent, kIdLiveGuide);
