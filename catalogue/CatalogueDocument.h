@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "XmlFields.h"
 
@@ -43,6 +45,15 @@ void ReadGbkField(const tinyxml2::XMLElement* entry, const char* name, char* dst
 // A decimal field; missing or non-numeric text gives 0.
 int32_t ReadIntField(const tinyxml2::XMLElement* entry, const char* name);
 
+// The fields every category entry has: id, title, url, last, top, hot, new.
+// False when id or url does not fit (the entry is skipped).
+template <typename Record>
+bool ReadCategoryEntry(const tinyxml2::XMLElement* e, Record& c);
+
+// Every child element of root as a category entry, kept when keep(entry).
+template <typename Record, typename Keep>
+std::optional<std::vector<Record>> ReadCategoryEntries(const char* path, Keep keep);
+
 template <std::size_t N>
 bool ReadBytesField(const tinyxml2::XMLElement* entry, const char* name, char (&dst)[N]) {
     return ReadBytesField(entry, name, dst, N);
@@ -51,6 +62,34 @@ bool ReadBytesField(const tinyxml2::XMLElement* entry, const char* name, char (&
 template <std::size_t N>
 void ReadGbkField(const tinyxml2::XMLElement* entry, const char* name, char (&dst)[N]) {
     ReadGbkField(entry, name, dst, N);
+}
+
+template <typename Record>
+bool ReadCategoryEntry(const tinyxml2::XMLElement* e, Record& c) {
+    if (!ReadBytesField(e, "id", c.id) || !ReadBytesField(e, "url", c.url))
+        return false;
+    ReadGbkField(e, "title", c.title);
+    c.last = ReadIntField(e, "last");
+    c.top = ReadIntField(e, "top");
+    c.hot = ReadIntField(e, "hot");
+    c.isNew = ReadIntField(e, "new");
+    return true;
+}
+
+template <typename Record, typename Keep>
+std::optional<std::vector<Record>> ReadCategoryEntries(const char* path, Keep keep) {
+    auto doc = LoadCatalogueDocument(path);
+    if (!doc)
+        return std::nullopt;
+    std::vector<Record> out;
+    out.reserve(static_cast<std::size_t>(ChildElementCount(doc->Root())));
+    for (const tinyxml2::XMLElement* e = doc->Root()->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        Record& c = out.emplace_back();
+        if (!ReadCategoryEntry(e, c) || !keep(c))
+            out.pop_back();
+    }
+    return out;
 }
 
 }  // namespace zavo

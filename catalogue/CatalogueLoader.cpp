@@ -170,30 +170,25 @@ void CatalogueLoader::BuildCatalogue() {
     int limit = options_.fallbackLimit;
     CancelFlag cancel = cancel_;
     Spawn(cancel, [=, this] {
-        Result live;
-        live.kind = Result::Kind::LiveCategories;
-        live.generation = generation;
-        live.ok = ReadOrFetchUrl(stamp, "LineCategory", "", liveUrl, limit, cancel.get(),
-                                 [&](const char* path) {
-                                     auto r = zavo::ReadLineCategory(path);
-                                     if (r)
-                                         live.listCategories = std::move(*r);
-                                     return r.has_value();
-                                 });
-        Push(std::move(live));
-        if (cancel->load())
-            return;
-        Result vod;
-        vod.kind = Result::Kind::VodCategories;
-        vod.generation = generation;
-        vod.ok = ReadOrFetchUrl(stamp, "DemandCategory", "", vodUrl, limit, cancel.get(),
-                                [&](const char* path) {
-                                    auto r = zavo::ReadDemandCategory(path);
-                                    if (r)
-                                        vod.categories = std::move(*r);
-                                    return r.has_value();
-                                });
-        Push(std::move(vod));
+        // One document of the build: read or fetch, parse into the result, queue it.
+        auto build = [&](Result::Kind kind, const char* name, const std::string& url, auto reader,
+                         auto member) {
+            Result r;
+            r.kind = kind;
+            r.generation = generation;
+            r.ok = ReadOrFetchUrl(stamp, name, "", url, limit, cancel.get(), [&](const char* path) {
+                auto doc = reader(path);
+                if (doc)
+                    r.*member = std::move(*doc);
+                return doc.has_value();
+            });
+            Push(std::move(r));
+        };
+        build(Result::Kind::LiveCategories, "LineCategory", liveUrl, zavo::ReadLineCategory,
+              &Result::listCategories);
+        if (!cancel->load())
+            build(Result::Kind::VodCategories, "DemandCategory", vodUrl, zavo::ReadDemandCategory,
+                  &Result::categories);
     });
 }
 

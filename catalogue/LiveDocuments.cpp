@@ -5,23 +5,8 @@
 namespace zavo {
 
 std::optional<std::vector<ListCategoryInfo>> ReadLineCategory(const char* path) {
-    auto doc = LoadCatalogueDocument(path);
-    if (!doc)
-        return std::nullopt;
-    std::vector<ListCategoryInfo> out;
-    for (const tinyxml2::XMLElement* e = doc->Root()->FirstChildElement(); e != nullptr;
-         e = e->NextSiblingElement()) {
-        ListCategoryInfo c{};
-        if (!ReadBytesField(e, "id", c.id) || !ReadBytesField(e, "url", c.url))
-            continue;
-        ReadGbkField(e, "title", c.title);
-        c.last = ReadIntField(e, "last");
-        c.top = ReadIntField(e, "top");
-        c.hot = ReadIntField(e, "hot");
-        c.isNew = ReadIntField(e, "new");
-        out.push_back(c);
-    }
-    return out;
+    return ReadCategoryEntries<ListCategoryInfo>(path,
+                                                 [](const ListCategoryInfo&) { return true; });
 }
 
 std::optional<LineListDocument> ReadLineList(const char* path) {

@@ -3,49 +3,14 @@
 #include "CatalogueDocument.h"
 
 namespace zavo {
-namespace {
-
-template <typename Record>
-bool ReadCategoryFields(const tinyxml2::XMLElement* e, Record& c) {
-    if (!ReadBytesField(e, "id", c.id) || !ReadBytesField(e, "url", c.url))
-        return false;
-    ReadGbkField(e, "title", c.title);
-    c.last = ReadIntField(e, "last");
-    c.top = ReadIntField(e, "top");
-    c.hot = ReadIntField(e, "hot");
-    c.isNew = ReadIntField(e, "new");
-    return true;
-}
-
-}  // namespace
-
 std::optional<std::vector<CategoryInfo>> ReadDemandCategory(const char* path) {
-    auto doc = LoadCatalogueDocument(path);
-    if (!doc)
-        return std::nullopt;
-    std::vector<CategoryInfo> out;
-    for (const tinyxml2::XMLElement* e = doc->Root()->FirstChildElement(); e != nullptr;
-         e = e->NextSiblingElement()) {
-        CategoryInfo c{};
-        if (ReadCategoryFields(e, c) && c.last == 1)
-            out.push_back(c);
-    }
-    return out;
+    return ReadCategoryEntries<CategoryInfo>(path,
+                                             [](const CategoryInfo& c) { return c.last == 1; });
 }
 
 std::optional<std::vector<ListCategoryInfo>> ReadCategoryVideoList(const char* path) {
-    auto doc = LoadCatalogueDocument(path);
-    if (!doc)
-        return std::nullopt;
-    std::vector<ListCategoryInfo> out;
-    out.reserve(static_cast<std::size_t>(ChildElementCount(doc->Root())));
-    for (const tinyxml2::XMLElement* e = doc->Root()->FirstChildElement(); e != nullptr;
-         e = e->NextSiblingElement()) {
-        ListCategoryInfo c{};
-        if (ReadCategoryFields(e, c) && c.last != 1)
-            out.push_back(c);
-    }
-    return out;
+    return ReadCategoryEntries<ListCategoryInfo>(
+        path, [](const ListCategoryInfo& c) { return c.last != 1; });
 }
 
 std::optional<NodeVideoList> ReadNodeVideoList(const char* path) {
