@@ -133,6 +133,9 @@ public:
     // they get, so a stage waiting for a refill goes on with what is there.
     std::atomic<bool> readerFull{false};
     std::atomic<int> videoEndedSerial{0};
+    // The video decoder took the end of the input of this generation: the
+    // pictures still to come are all in the decoder, none are awaited.
+    std::atomic<int> videoDrainSerial{0};
     std::atomic<int> audioEndedSerial{0};
     // The latest presented picture and the end of the latest sound, µs.
     std::atomic<std::int64_t> lastVideoUs{0};

@@ -50,6 +50,8 @@ void VideoPipeline::DecodeLoop() {
     PacketQueue::Entry e;
     while (!core_.aborted && core_.videoPackets.Get(&e)) {
         AVPacket* pkt = e.packet;
+        if (pkt == nullptr && e.serial == core_.Serial())
+            core_.videoDrainSerial = e.serial;  // no more packets: none to wait for
         if (e.serial != core_.Serial() || !dec.Follow(e)) {
             // Stale, or a stream no decoder can take: nothing to show from it.
             if (pkt == nullptr && e.serial == core_.Serial()) {
@@ -177,7 +179,8 @@ void VideoPipeline::PresentLoop() {
             // Without sound the pictures are the master: when they run dry in
             // the middle of a stream, that is buffering.
             if (!core_.hasAudio && shownSerial_ == serial && core_.videoPackets.Count() == 0 &&
-                core_.videoEndedSerial.load() != serial && !core_.videoPackets.HasEnd()) {
+                core_.videoEndedSerial.load() != serial && !core_.videoPackets.HasEnd() &&
+                core_.videoDrainSerial.load() != serial) {
                 if (!core_.starving.exchange(true))
                     starvedSerial_ = serial;
             }
@@ -187,7 +190,8 @@ void VideoPipeline::PresentLoop() {
             // Back from running dry: the clock restarts at this picture.
             if (core_.videoPackets.DurationUs() < sync::kRebufferUs &&
                 !core_.videoPackets.HasEnd() && core_.frames.Count() < sync::kFrameQueueSize &&
-                !core_.readerFull) {
+                !core_.readerFull && core_.videoDrainSerial.load() != serial &&
+                e.frame != nullptr && e.serial == serial) {
                 std::this_thread::sleep_for(milliseconds(sync::kMaxWaitSliceMs));
                 continue;
             }

@@ -4,11 +4,16 @@
 // 0 (nothing could be played) or 2 (played to its end) within the bound
 // below, and stop cleanly. The outcome counts are printed per seed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -282,6 +287,78 @@ TEST(LocalFileWithoutLength, PlaysOnceAndEnds) {
         std::this_thread::sleep_for(300ms);
         EXPECT_EQ(player.GetState(), kPlayerEnded);
         EXPECT_EQ(probe.Pictures().size(), pictures.size());
+    }
+}
+
+// Pictures only, from a source that trickles in (a pipe fed in small
+// pieces): the presenter runs dry again and again, also at the very end,
+// when the decoder already holds the end of the input. The stream must end
+// there, not buffer for ever.
+TEST(TrickledVideoOnly, EndsAfterRunningDryAtItsEnd) {
+    test::ScratchFolder dir;
+    const std::string ts = dir.File("video-only.ts");
+    const std::string cmd =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+        "testsrc2=size=160x120:rate=25 -t 8 -c:v libx264 -preset ultrafast -g 25 "
+        "-pix_fmt yuv420p -f mpegts '" +
+        ts + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string bytes = test::ReadFile(ts);
+    ASSERT_FALSE(bytes.empty());
+    std::signal(SIGPIPE, SIG_IGN);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string fifo = dir.File("pipe" + std::to_string(round) + ".ts");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::thread writer([&] {
+            // Waits (bounded) for the player to open the pipe; a reader that
+            // goes away ends the writing (EPIPE, SIGPIPE ignored).
+            int fd = -1;
+            for (int i = 0; i < 1000 && fd < 0; ++i) {
+                fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0)
+                    std::this_thread::sleep_for(10ms);
+            }
+            if (fd < 0)
+                return;
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            // All but the last two TS packets in pieces, then, once the
+            // presenter has run dry, the tail and the end of the input.
+            const std::size_t tail = bytes.size() - 2 * 188;
+            for (std::size_t at = 0; at < tail; at += 4 * 1880) {
+                const std::size_t n = std::min<std::size_t>(4 * 1880, tail - at);
+                if (::write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n))
+                    break;
+                std::this_thread::sleep_for(25ms);
+            }
+            std::this_thread::sleep_for(150ms);
+            if (::write(fd, bytes.data() + tail, bytes.size() - tail) < 0) {
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(150ms);
+            ::close(fd);
+        });
+        PlayerOptions o;
+        o.untimed = true;
+        o.decoderThreads = 1 + round;
+        CPlayer player;
+        player.SetOptions(o);
+        NullOutputs out;
+        ASSERT_EQ(player.Start(fifo.c_str(), &NullOutputs::Video, &out, nullptr, nullptr,
+                               &NullOutputs::Format, &out, nullptr, nullptr),
+                  1);
+        test::PlayerProbe waiter;
+        waiter.Watch(player);
+        EXPECT_TRUE(waiter.WaitState(player, kPlayerEnded, 30s)) << "state " << player.GetState();
+        waiter.StopWatching();
+        // It ran dry while the pipe trickled: buffering came between pictures.
+        EXPECT_TRUE(test::Contains(
+            waiter.States(), {kPlayerPlaying, kPlayerBuffering, kPlayerPlaying, kPlayerEnded}))
+            << test::Show(waiter.States());
+        EXPECT_EQ(out.pictures.load(), 200);
+        player.Stop();
+        writer.join();
     }
 }
 
