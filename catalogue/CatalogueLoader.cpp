@@ -378,13 +378,20 @@ bool CatalogueLoader::RefreshAllowed(std::time_t now) const {
     return now - lastRefresh_ >= kRefreshGuardSeconds || now < lastRefresh_;
 }
 
+bool CatalogueLoader::Refresh(std::time_t now) {
+    if (!RefreshAllowed(now))
+        return false;
+    lastRefresh_ = now;
+    RenewCatalogue();
+    return true;
+}
+
 void CatalogueLoader::RenewCatalogue() {
     cancel_->store(true);  // transfers of the old tree stop; their results are dropped
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     ++generation_;
     live_.Clear();
     rememberedNode_ = kNoNode;
-    lastRefresh_ = options_.clock();
     RenewStamp();
     BuildCatalogue();
 }

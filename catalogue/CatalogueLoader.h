@@ -78,10 +78,14 @@ public:
     // node already opened loads nothing until the catalogue is renewed.
     // False when the node is unknown or already opened.
     bool OpenNode(NodeId node);
-    // Whether the viewer's refresh command may renew now.
+    // Whether the viewer's refresh command may renew now: 16 seconds after
+    // the last refresh, or after the loader was made.
     bool RefreshAllowed(std::time_t now) const;
+    // The refresh command: renews when allowed and remembers the time.
+    bool Refresh(std::time_t now);
     // Drops the live tree and every result still on its way, renews the
-    // stamp and purges the cache, then builds again.
+    // stamp and purges the cache, then builds again (the hourly timer; the
+    // refresh command goes through Refresh).
     void RenewCatalogue();
     // Applies the queued results (the owner calls it on resultsMessage).
     CatalogueChanges ApplyResults();

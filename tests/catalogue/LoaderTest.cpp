@@ -403,10 +403,18 @@ TEST_F(Loader, RefreshGuardAndRememberedChannel) {
     NodeId channel = tree.Children(cat)[1];
     loader.RememberChannel(channel);
     EXPECT_EQ(loader.RememberedChannel(), channel);
-    extraSeconds_ = 20;
+    // The hourly renewal leaves the guard alone; the refresh command sets it.
     loader.RenewCatalogue();
     EXPECT_EQ(loader.RememberedChannel(), kNoNode);
-    EXPECT_FALSE(loader.RefreshAllowed(LocalTime(40) + 30));
+    EXPECT_TRUE(loader.RefreshAllowed(LocalTime(40) + 16));
+    std::uint64_t generation = loader.Generation();
+    EXPECT_FALSE(loader.Refresh(LocalTime(40) + 10));
+    EXPECT_EQ(loader.Generation(), generation);
+    extraSeconds_ = 20;
+    EXPECT_TRUE(loader.Refresh(LocalTime(40) + 20));
+    EXPECT_EQ(loader.Generation(), generation + 1);
+    EXPECT_FALSE(loader.RefreshAllowed(LocalTime(40) + 35)) << "twice within 16 s renews once";
+    EXPECT_TRUE(loader.RefreshAllowed(LocalTime(40) + 36));
     Drive(loader);
     NodeId again = loader.RememberedChannel();
     ASSERT_NE(again, kNoNode);
@@ -616,6 +624,38 @@ TEST_F(Loader, ALineListWithoutListKeepsTheCategoryEmpty) {
     ASSERT_EQ(cats.size(), 3u);
     EXPECT_TRUE(tree.Children(cats[0]).empty()) << "no channels, no placeholder";
     EXPECT_EQ(tree.Children(cats[1]).size(), 3u);
+}
+
+TEST_F(Loader, HotSearchHintFetchedOnceAnHourAndKeptWhenEmpty) {
+    Service service;
+    {
+        CatalogueLoader loader(Options(0, service.Host()));
+        EXPECT_EQ(loader.HotSearchHint(), zavo::kDefaultSearchHint);
+        loader.LoadHotSearchHint();
+        Drive(loader);
+        EXPECT_EQ(loader.HotSearchHint(), "hot hint");
+    }
+    {
+        CatalogueLoader loader(Options(30, service.Host()));  // the same hour
+        loader.LoadHotSearchHint();
+        Drive(loader);
+        EXPECT_EQ(loader.HotSearchHint(), "hot hint");
+    }
+    EXPECT_EQ(service.Count("/Client/searchRec"), 1);
+
+    Service empty;
+    empty.override = [](const RawRequest& r, RawReply& reply) {
+        reply.body = r.target == "/Client/searchRec" ? "<root><item><recTitle/></item></root>"
+                                                     : "<html>no</html>";
+        return true;
+    };
+    EmptyCacheFolder();
+    CatalogueLoader loader(Options(0, empty.Host()));
+    loader.LoadHotSearchHint();
+    Drive(loader);
+    EXPECT_EQ(loader.HotSearchHint(), zavo::kDefaultSearchHint)
+        << "an empty recTitle keeps the hint";
+    EXPECT_EQ(empty.Count("/Client/searchRec"), 1);
 }
 
 TEST(CacheSafeId, Table) {
