@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "DebugLog.h"
 #include "Http.h"
 #include "ResponseCache.h"
@@ -12,6 +16,24 @@ namespace zavo {
 
 std::string GuardListPath(const char* stamp) {
     return CachePath(stamp, "AntiTheftCategory");
+}
+
+bool ParseGuardDocument(const char* text, std::size_t size, std::vector<std::string>* fragments) {
+    XmlDocument doc;
+    if (text == nullptr || doc.document.Parse(text, size) != tinyxml2::XML_SUCCESS)
+        return false;
+    const tinyxml2::XMLElement* root = doc.Root();
+    if (root == nullptr || std::strcmp(root->Name(), "root") != 0 ||
+        root->FirstChildElement() == nullptr)
+        return false;
+    fragments->clear();
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        char url[kFieldBufferSize] = {};
+        FindElementText(e, "url", url);
+        fragments->emplace_back(url);
+    }
+    return true;
 }
 
 GuardList::~GuardList() {
@@ -28,18 +50,13 @@ bool GuardList::LoadGuardList(const std::string& file) {
                  static_cast<long long>(st.st_size));
         return false;
     }
-    auto doc = LoadXmlDocument(file.c_str());
-    const tinyxml2::XMLElement* root = doc->Root();
-    if (root == nullptr || std::string(root->Name()) != "root" ||
-        root->FirstChildElement() == nullptr)
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open())
         return false;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto fragments = std::make_shared<Fragments>();
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e != nullptr;
-         e = e->NextSiblingElement()) {
-        char url[kFieldBufferSize] = {};
-        FindElementText(e, "url", url);
-        fragments->emplace_back(url);
-    }
+    if (!ParseGuardDocument(text.data(), text.size(), fragments.get()))
+        return false;
     std::lock_guard<std::mutex> lock(mutex_);
     list_ = std::move(fragments);
     return true;

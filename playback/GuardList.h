@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,12 @@ constexpr std::int64_t kMaxGuardDocumentBytes = 32ll << 20;
 // The cache file of the guard document for an owner's hour stamp.
 std::string GuardListPath(const char* stamp);
 
+// Reads a guard document's text: false when it does not parse, its root is
+// not "root" or has no child element; otherwise *fragments gets the "url"
+// text of every child of the root in document order ("" when absent, cut at
+// 1,023 bytes).
+bool ParseGuardDocument(const char* text, std::size_t size, std::vector<std::string>* fragments);
+
 class GuardList {
 public:
     using Fragments = std::vector<std::string>;
@@ -35,9 +42,8 @@ public:
     GuardList& operator=(const GuardList&) = delete;
 
     // Reads the file: false when it is missing, larger than
-    // kMaxGuardDocumentBytes, does not parse, its root is not "root" or has
-    // no child element. Otherwise the "url" text of every child of the root,
-    // in document order ("" when absent), becomes the published list.
+    // kMaxGuardDocumentBytes, or not a guard document (ParseGuardDocument);
+    // otherwise its fragments become the published list.
     bool LoadGuardList(const std::string& file);
     // GET "http://" + apiHost + "/Client/guard" into file (apiHost:
     // Settings().clientApiHost when empty). True when an answer came.
