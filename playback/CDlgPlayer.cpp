@@ -1,0 +1,399 @@
+#include "CDlgPlayer.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <chrono>
+
+#include "CPlayerDlg.h"
+#include "CPlayerEngine.h"
+#include "CPlayerPane.h"
+#include "Messages.h"
+#include "PlaybackSession.h"
+#include "PlayerLayout.h"
+#include "PlayerMessages.h"
+#include "SourceServices.h"
+#include "StrCoding.h"
+#include "TextCoding.h"
+
+namespace zavo {
+
+namespace {
+
+// What an engine thread tells the UI thread: wParam the generation, lParam
+// the notice (bits 32 on), the width (16 to 31) and the height (0 to 15).
+constexpr unsigned UM_PLAYER_ENGINE_NOTICE = WM_USER + 120;
+// The stand-in advertisement's "play".
+constexpr unsigned kTimerPrerollStandIn = 5;
+
+std::function<void(int)>& ExitHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+QString FromGbk(const std::string& gbk) {
+    std::string utf8;
+    StrCoding().GbkToUtf8(gbk.c_str(), static_cast<int>(gbk.size()), utf8);
+    return QString::fromStdString(utf8);
+}
+
+const char* const kOpenFileFilter =
+    "WMV Files (*.wmv);;AVIFiles (*.avi);;Play Files(*.wmv,*.avi,*.mkv,*.rmvb,*.3gp,*.mpg) "
+    "(*.wmv *.avi *.mkv *.rmvb *.3gp *.mpg);;All Files (*.*) (*)";
+
+}  // namespace
+
+void CDlgPlayer::SetExitHook(std::function<void(int)> hook) {
+    ExitHook() = std::move(hook);
+}
+
+CDlgPlayer::CDlgPlayer(QWidget* parent, PlayerHost host)
+    : Dialog(parent, Kind::Child, 132), host_(std::move(host)) {
+    SetBackgroundColor(Qt::black);
+    // The hour stamp and the guard list worker start with the sources.
+    sources_ = std::make_unique<SourceServices>();
+    CreateChildren();
+
+    CPlayerEngine::Hooks hooks;
+    hooks.generation = [this] { return session_->Generation(); };
+    hooks.volume = [this] { return session_->Volume(); };
+    const WindowHandle self = Handle();
+    hooks.notice = [self](EngineNotice notice, std::uint32_t generation, int w, int h) {
+        const LParam packed = (static_cast<LParam>(notice) << 32) |
+                              (static_cast<LParam>(w & 0xFFFF) << 16) | (h & 0xFFFF);
+        zavo::PostMessage(self, UM_PLAYER_ENGINE_NOTICE, generation, packed);
+    };
+    engine_ = std::make_unique<CPlayerEngine>(video_->Handle(), std::move(hooks));
+    session_ = std::make_unique<PlaybackSession>(*engine_, sources_->Resolver(), *this);
+
+    for (unsigned message : {UM_PLAYER_FULL_SCREEN, UM_PLAYER_PLAY_PAUSE, UM_PLAYER_ASPECT,
+                             UM_PLAYER_COMMAND, UM_PLAYER_SHOW_CONTROLS, UM_PLAYER_AD_EVENT,
+                             UM_PLAYER_KEY, UM_PLAYER_PLAY_CAROUSEL, UM_PLAYER_RESUME}) {
+        On(message,
+           [this, message](WParam w, LParam l) { return session_->OnMessage(message, w, l); });
+    }
+    On(UM_PLAYER_VOLUME_POPUP, [this](WParam show, LParam) {
+        volume_->ShowWindow(show != 0);
+        volumeLabel_->ShowWindow(show != 0);
+    });
+    On(UM_PLAYER_ENGINE_NOTICE, &CDlgPlayer::OnEngineNotice);
+    OnCommand(kIdPlayerResumeButton, [this] { session_->SetPaused(false); });
+    for (int id :
+         {kSessionTimerTick, kSessionTimerClick, kSessionTimerAddress, kSessionTimerKeyRepeat}) {
+        OnTimer(static_cast<unsigned>(id), [this, id] { session_->OnTimer(id); });
+    }
+    OnTimer(kTimerPrerollStandIn, [this] {
+        Window::KillTimer(kTimerPrerollStandIn);
+        prerollPlayed_ = true;
+        session_->OnPrerollPlayed();
+    });
+    On(WM_SIZE, [this] {
+        LayoutChildren();
+        session_->LayoutVideoArea();
+    });
+    On(WM_MOUSEMOVE,
+       [this](WParam, LParam l) { session_->OnMouseMove(XFromLParam(l), YFromLParam(l)); });
+    On(WM_LBUTTONDOWN, [this] { session_->OnClick(); });
+    On(WM_LBUTTONDBLCLK, [this] { session_->OnDoubleClick(); });
+    On(WM_KEYDOWN, [this](WParam key, LParam flags) {
+        return session_->OnKeyDown(static_cast<int>(key), (flags & (1 << 30)) != 0) ? 1 : 0;
+    });
+    On(WM_KEYUP, [this](WParam key, LParam) { session_->OnKeyUp(static_cast<int>(key)); });
+    SwallowKeys({VK_ESCAPE, VK_SPACE, VK_UP});
+
+    Window::SetTimer(kSessionTimerTick, kTickMs);
+}
+
+CDlgPlayer::~CDlgPlayer() {
+    Window::KillTimer(kSessionTimerTick);
+    session_->StopPlayback(true, false);
+    engine_.reset();
+    if (ExitHook())
+        ExitHook()(0);
+}
+
+void CDlgPlayer::CreateChildren() {
+    // In this order, so that the later ones lie above the earlier ones; the
+    // video area goes to the bottom afterwards.
+    const QColor panel(24, 24, 28);
+    carousel_ = new CPlayerPane(this, kIdPlayerCarousel, panel, QStringLiteral("频道推荐"));
+    endPanel_ = new CPlayerPane(this, kIdPlayerEndPanel, panel, QStringLiteral("播放结束"));
+    failure_ = new CPlayerPane(this, kIdPlayerFailure, QColor(40, 40, 44),
+                               QStringLiteral("网络出错，请刷新页面"));
+    failure_->SetPressMessage(UM_PLAYER_COMMAND);
+    buffering_ =
+        new CPlayerPane(this, kIdPlayerBuffering, QColor(0, 0, 0), QStringLiteral("正在缓冲……"));
+    controlBar_ = new CPlayerPane(this, kIdPlayerControlBar, QColor(30, 30, 30));
+    extendLeft_ = new CPlayerPane(this, kIdPlayerExtendLeft, QColor(60, 60, 60));
+    extendRight_ = new CPlayerPane(this, kIdPlayerExtendRight, QColor(60, 60, 60));
+    settings_ = new CPlayerPane(this, kIdPlayerSettings, panel, QStringLiteral("画面设置"));
+    infoBar_ = new CPlayerPane(this, kIdPlayerInfoBar, QColor(14, 12, 13));
+    infoBar_->SetLayeredAlpha(150);
+    titleBar_ = new CPlayerPane(this, kIdPlayerTitleBar, QColor(20, 20, 20));
+    titleBar_->SetLayeredAlpha(200);
+    advertisement_ =
+        new CPlayerPane(this, kIdPlayerAd, QColor(255, 255, 255), QStringLiteral("广告"));
+    advertisement_->SetLayeredAlpha(230);
+    video_ = new CPlayerDlg(this);
+    volume_ = new CPlayerPane(this, kIdPlayerVolume, panel);
+    volumeLabel_ = new CPlayerPane(this, kIdPlayerVolumeLabel, panel);
+    pauseOverlay_ =
+        new CPlayerPane(this, kIdPlayerPauseOverlay, QColor(0, 0, 0), QStringLiteral("▶"));
+    pauseOverlay_->SetPressMessage(UM_PLAYER_RESUME);
+    video_->SendToBottom();
+    for (CPlayerPane* hidden : {carousel_, endPanel_, failure_, buffering_, settings_, infoBar_,
+                                advertisement_, volume_, volumeLabel_, pauseOverlay_})
+        hidden->ShowWindow(false);
+    LayoutChildren();
+}
+
+void CDlgPlayer::LayoutChildren() {
+    const PlayerLayout l = LayoutPlayer(width(), height());
+    const auto place = [](Window* w, const VideoRect& r) {
+        w->MoveWindow(r.left, r.top, r.width, r.height);
+    };
+    place(controlBar_, l.controlBar);
+    place(titleBar_, l.titleBar);
+    place(infoBar_, l.infoBar);
+    place(failure_, l.failure);
+    place(buffering_, l.buffering);
+    place(advertisement_, l.advertisement);
+    place(pauseOverlay_, l.pauseOverlay);
+    place(extendLeft_, l.extendLeft);
+    place(extendRight_, l.extendRight);
+    place(settings_, l.settings);
+    place(carousel_, l.carousel);
+    place(endPanel_, l.endPanel);
+}
+
+QWidget* CDlgPlayer::Pane(PlayerPane pane) const {
+    switch (pane) {
+        case PlayerPane::Carousel:
+            return carousel_;
+        case PlayerPane::EndPanel:
+            return endPanel_;
+        case PlayerPane::Failure:
+            return failure_;
+        case PlayerPane::Buffering:
+            return buffering_;
+        case PlayerPane::ControlBar:
+            return controlBar_;
+        case PlayerPane::ExtendLeft:
+            return extendLeft_;
+        case PlayerPane::ExtendRight:
+            return extendRight_;
+        case PlayerPane::InfoBar:
+            return infoBar_;
+        case PlayerPane::TitleBar:
+            return titleBar_;
+        case PlayerPane::Advertisement:
+            return advertisement_;
+        case PlayerPane::PauseOverlay:
+            return pauseOverlay_;
+        case PlayerPane::NextEpisode:
+        case PlayerPane::TimeText:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void CDlgPlayer::ShowPane(PlayerPane pane, bool show) {
+    if (pane == PlayerPane::NextEpisode) {
+        nextEpisodeShown_ = show;
+        return;
+    }
+    if (pane == PlayerPane::TimeText) {
+        timeTextShown_ = show;
+        controlBar_->SetText(show ? QString::fromStdString(timeText_) : QString());
+        return;
+    }
+    if (auto* w = static_cast<Window*>(Pane(pane))) {
+        w->ShowWindow(show);
+        if (show)
+            w->raise();
+    }
+}
+
+bool CDlgPlayer::IsPaneVisible(PlayerPane pane) const {
+    if (pane == PlayerPane::NextEpisode)
+        return nextEpisodeShown_;
+    if (pane == PlayerPane::TimeText)
+        return timeTextShown_;
+    const QWidget* w = Pane(pane);
+    return w && !w->isHidden();
+}
+
+bool CDlgPlayer::IsPlayerVisible() const {
+    return isVisible();
+}
+
+void CDlgPlayer::SetSeekPositions(int, int) {}
+
+void CDlgPlayer::SetTimeText(const std::string& utf8) {
+    timeText_ = utf8;
+    if (timeTextShown_)
+        controlBar_->SetText(QString::fromStdString(utf8));
+}
+
+void CDlgPlayer::SetTitle(const std::string& gbk) {
+    titleBar_->SetText(FromGbk(gbk));
+}
+
+QString CDlgPlayer::TitleShown() const {
+    return titleBar_->Text();
+}
+
+void CDlgPlayer::SetInfoText(const std::string& utf8) {
+    infoBar_->SetText(QString::fromStdString(utf8));
+}
+
+QString CDlgPlayer::InfoTextShown() const {
+    return infoBar_->Text();
+}
+
+void CDlgPlayer::ClearVideo() {
+    engine_->ClearPicture();
+}
+
+void CDlgPlayer::PlaceVideo(const VideoRect& r) {
+    video_->MoveWindow(r.left, r.top, r.width, r.height);
+    video_->ShowWindow(true);
+}
+
+void CDlgPlayer::SetRenderRatio(double ratio) {
+    engine_->SetRatio(ratio);
+}
+
+VideoRect CDlgPlayer::ClientRect() const {
+    return {0, 0, width(), height()};
+}
+
+void CDlgPlayer::StartPreroll() {
+    // The stand-in advertisement says "play" after its time.
+    prerollPlayed_ = false;
+    Window::SetTimer(kTimerPrerollStandIn, host_.prerollMs > 10 ? host_.prerollMs : 10);
+}
+
+void CDlgPlayer::StopPreroll() {
+    Window::KillTimer(kTimerPrerollStandIn);
+}
+
+LParam CDlgPlayer::SendToMain(unsigned message, WParam wParam, LParam lParam) {
+    return host_.mainWindow ? zavo::SendMessage(host_.mainWindow, message, wParam, lParam) : 0;
+}
+
+void CDlgPlayer::PostToMain(unsigned message, WParam wParam, LParam lParam) {
+    if (host_.mainWindow)
+        zavo::PostMessage(host_.mainWindow, message, wParam, lParam);
+}
+
+LParam CDlgPlayer::SendToLibrary(unsigned message, WParam wParam, LParam lParam) {
+    return host_.library ? zavo::SendMessage(host_.library, message, wParam, lParam) : 0;
+}
+
+bool CDlgPlayer::MainPanelOpen() const {
+    return host_.mainPanelOpen ? host_.mainPanelOpen() : false;
+}
+
+bool CDlgPlayer::LeftPanelOpen() const {
+    return host_.leftPanelOpen ? host_.leftPanelOpen() : false;
+}
+
+bool CDlgPlayer::RightPanelOpen() const {
+    return host_.rightPanelOpen ? host_.rightPanelOpen() : false;
+}
+
+bool CDlgPlayer::PointerOverBars() const {
+    return (controlBar_->isVisible() && controlBar_->IsPointerOver()) ||
+           (infoBar_->isVisible() && infoBar_->IsPointerOver()) ||
+           (titleBar_->isVisible() && titleBar_->IsPointerOver());
+}
+
+void CDlgPlayer::UpdateCursor(bool show) {
+    const Cursor shape = show ? Cursor::Arrow : Cursor::Hidden;
+    SetCursorShape(shape);
+    video_->SetCursorShape(shape);
+}
+
+void CDlgPlayer::SettingsCommand(WParam command, LParam) {
+    if (command == kPlayerCommandMute) {
+        // The volume before muting comes back with the next press.
+        if (savedVolume_ == 0) {
+            savedVolume_ = session_->Volume() == 0 ? 32767 : session_->Volume();
+            session_->SetVolume(0);
+        } else {
+            session_->SetVolume(savedVolume_);
+            savedVolume_ = 0;
+        }
+    } else if (command == kPlayerCommandToggleSettings) {
+        settings_->ShowWindow(settings_->isHidden());
+    } else if (command == kPlayerCommandCancelSettings) {
+        settings_->ShowWindow(false);
+    }
+}
+
+void CDlgPlayer::StepVolume(bool up) {
+    const int step = 65535 / 20;
+    int volume = session_->Volume() + (up ? step : -step);
+    volume = volume < 0 ? 0 : (volume > 65535 ? 65535 : volume);
+    session_->SetVolume(volume);
+}
+
+PlayerView::ChosenFile CDlgPlayer::ChooseFile() {
+    QString path;
+    if (host_.chooseFile) {
+        path = QString::fromStdString(host_.chooseFile());
+    } else {
+        QString selected = QString::fromLatin1(kOpenFileFilter).section(QStringLiteral(";;"), 2, 2);
+        path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                            QString::fromLatin1(kOpenFileFilter), &selected);
+    }
+    ChosenFile file;
+    if (path.isEmpty())
+        return file;
+    file.chosen = true;
+    std::string gbk(4096, '\0');
+    if (!WideToOem(path.toStdU16String(), gbk.data(), gbk.size())) {
+        file.representable = false;
+        return file;
+    }
+    gbk.resize(std::strlen(gbk.c_str()));
+    // "?" stands for what GBK lacks: such a name would reach another file.
+    file.representable = FromGbk(gbk) == path;
+    file.path = gbk;
+    return file;
+}
+
+void CDlgPlayer::ShowNotice(const std::string& utf8) {
+    if (host_.notice) {
+        host_.notice(utf8);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), QString::fromStdString(utf8),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+std::int64_t CDlgPlayer::NowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void CDlgPlayer::SetInhibit(bool inhibit) {
+    if (host_.inhibit)
+        host_.inhibit(inhibit);
+}
+
+void CDlgPlayer::OnEngineNotice(WParam wParam, LParam lParam) {
+    const auto generation = static_cast<std::uint32_t>(wParam);
+    const auto notice = static_cast<EngineNotice>(lParam >> 32);
+    const int w = static_cast<int>((lParam >> 16) & 0xFFFF);
+    const int h = static_cast<int>(lParam & 0xFFFF);
+    if (notice == EngineNotice::FirstPicture)
+        session_->OnFirstPicture(generation, w, h);
+    else
+        session_->OnSoundDeviceMissing(generation);
+}
+
+}  // namespace zavo

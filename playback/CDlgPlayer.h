@@ -1,0 +1,140 @@
+// The player window (dialog 132), a child of the main window: it owns the
+// engine, the playback session and every child shown over or around the
+// video, and carries out what the session decides on them. The session's
+// logic lives in PlaybackSession; this window is its thin layer of widgets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Dialog.h"
+#include "PlayerView.h"
+
+namespace zavo {
+
+class CPlayerDlg;
+class CPlayerEngine;
+class CPlayerPane;
+class PlaybackSession;
+class SourceServices;
+
+// What the window that hosts the player gives it.
+struct PlayerHost {
+    WindowHandle mainWindow = 0;          // UM_COUNTER_CALL, UM_USAGE_EVENT, UM_FULL_SCREEN, ...
+    WindowHandle library = 0;             // the play list's receiver (WM_USER+73, +74, +75)
+    std::function<bool()> mainPanelOpen;  // either main-window panel is open
+    std::function<bool()> leftPanelOpen;
+    std::function<bool()> rightPanelOpen;
+    // A message for the viewer; without it a message box opens (not modal).
+    std::function<void(const std::string& utf8)> notice;
+    // The screen-saver inhibit; without it nothing is held.
+    std::function<void(bool)> inhibit;
+    // The open-file dialog's answer in UTF-8, "" when cancelled; without it
+    // the system's file dialog runs.
+    std::function<std::string()> chooseFile;
+    // How long the stand-in advertisement runs before it reports "play".
+    int prerollMs = 0;
+};
+
+// UI thread only.
+class CDlgPlayer : public Dialog, public PlayerView {
+    Q_OBJECT
+public:
+    CDlgPlayer(QWidget* parent, PlayerHost host);
+    ~CDlgPlayer() override;
+
+    // Closing the player ends the program with exit code 0 through this hook
+    // (a host installs it; tests destroy players without one).
+    static void SetExitHook(std::function<void(int code)> hook);
+
+    PlaybackSession& Session() { return *session_; }
+    CPlayerEngine& Engine() { return *engine_; }
+    CPlayerDlg* VideoArea() const { return video_; }
+    QWidget* Pane(PlayerPane pane) const;
+    // The control bar's state as the session set it (until the bar exists).
+    bool PlayButtonPauseImage() const { return pauseImage_; }
+    const std::string& TimeTextShown() const { return timeText_; }
+    QString TitleShown() const;
+    QString InfoTextShown() const;
+
+    // PlayerView
+    void ShowPane(PlayerPane pane, bool show) override;
+    bool IsPaneVisible(PlayerPane pane) const override;
+    bool IsPlayerVisible() const override;
+    void SetPlayButtonPause(bool pauseImage) override { pauseImage_ = pauseImage; }
+    bool PlayButtonShowsPause() const override { return pauseImage_; }
+    int SeekRange() const override { return 1000; }
+    bool IsSeekDragging() const override { return false; }
+    void SetSeekPositions(int played, int buffered) override;
+    void SetSeekActive(bool active) override { seekActive_ = active; }
+    bool IsSeekActive() const override { return seekActive_; }
+    void SetTimeText(const std::string& utf8) override;
+    void SetStatusText(const std::string& utf8) override { statusText_ = utf8; }
+    void SetTitle(const std::string& gbk) override;
+    void SetInfoText(const std::string& utf8) override;
+    void ClearVideo() override;
+    void PlaceVideo(const VideoRect& rect) override;
+    void SetRenderRatio(double ratio) override;
+    VideoRect ClientRect() const override;
+    void Repaint() override { Invalidate(); }
+    void StartPreroll() override;
+    void StopPreroll() override;
+    void PausePreroll() override {}
+    void ResetPreroll() override {}
+    bool PrerollPlayed() const override { return prerollPlayed_; }
+    LParam SendToMain(unsigned message, WParam wParam, LParam lParam) override;
+    void PostToMain(unsigned message, WParam wParam, LParam lParam) override;
+    LParam SendToLibrary(unsigned message, WParam wParam, LParam lParam) override;
+    bool MainPanelOpen() const override;
+    bool LeftPanelOpen() const override;
+    bool RightPanelOpen() const override;
+    bool PointerOverBars() const override;
+    void UpdateCursor(bool show) override;
+    void SettingsCommand(WParam command, LParam argument) override;
+    void StepVolume(bool up) override;
+    ChosenFile ChooseFile() override;
+    void ShowNotice(const std::string& utf8) override;
+    void SetTimer(int id, int ms) override { Window::SetTimer(static_cast<unsigned>(id), ms); }
+    void KillTimer(int id) override { Window::KillTimer(static_cast<unsigned>(id)); }
+    std::int64_t NowMs() const override;
+    void SetInhibit(bool inhibit) override;
+
+private:
+    void CreateChildren();
+    void LayoutChildren();
+    void OnEngineNotice(WParam wParam, LParam lParam);
+
+    PlayerHost host_;
+    std::unique_ptr<SourceServices> sources_;
+    std::unique_ptr<CPlayerEngine> engine_;
+    std::unique_ptr<PlaybackSession> session_;
+
+    CPlayerPane* carousel_ = nullptr;
+    CPlayerPane* endPanel_ = nullptr;
+    CPlayerPane* failure_ = nullptr;
+    CPlayerPane* buffering_ = nullptr;
+    CPlayerPane* controlBar_ = nullptr;
+    CPlayerPane* extendLeft_ = nullptr;
+    CPlayerPane* extendRight_ = nullptr;
+    CPlayerPane* settings_ = nullptr;
+    CPlayerPane* infoBar_ = nullptr;
+    CPlayerPane* titleBar_ = nullptr;
+    CPlayerPane* advertisement_ = nullptr;
+    CPlayerDlg* video_ = nullptr;
+    CPlayerPane* volume_ = nullptr;
+    CPlayerPane* volumeLabel_ = nullptr;
+    CPlayerPane* pauseOverlay_ = nullptr;
+
+    bool pauseImage_ = false;
+    bool seekActive_ = false;
+    bool nextEpisodeShown_ = false;
+    bool timeTextShown_ = false;
+    std::string timeText_;
+    std::string statusText_;
+    bool prerollPlayed_ = true;
+    int savedVolume_ = 0;  // the volume before muting; 0 while not muted
+};
+
+}  // namespace zavo

@@ -1,0 +1,158 @@
+#include "CPlayerEngine.h"
+
+#include "MediaTypes.h"
+#include "PcmFormat.h"
+#include "SoundScaling.h"
+
+namespace zavo {
+
+CPlayerEngine::CPlayerEngine(WindowHandle video, Hooks hooks)
+    : video_(video), hooks_(std::move(hooks)) {
+    PlayerOptions options;
+    // Asked by the audio thread between callbacks, when it holds no lock of ours.
+    options.audioDelayMs = [](void* o) {
+        auto* self = static_cast<CPlayerEngine*>(o);
+        std::lock_guard<std::mutex> lock(self->audioLock_);
+        return self->sound_ ? self->sound_->DelayMs() : 0;
+    };
+    options.audioDelayCtx = this;
+    player_.SetOptions(options);
+}
+
+CPlayerEngine::~CPlayerEngine() {
+    Stop();
+    ReleaseAudio();
+    std::lock_guard<std::mutex> lock(renderLock_);
+    render_.reset();
+}
+
+int CPlayerEngine::Start(const std::string& address, bool cacheHttp) {
+    {
+        std::lock_guard<std::mutex> lock(renderLock_);
+        if (!render_)
+            render_ = std::make_unique<CRender>(video_);
+        render_->ClearBk();
+    }
+    if (cacheHttp)
+        return player_.StartCacheHttp(address.c_str(), &OnVideoFrame, this, &OnAudioData, this,
+                                      &OnFormat, this, &OnStillPicture, this);
+    return player_.Start(address.c_str(), &OnVideoFrame, this, &OnAudioData, this, &OnFormat, this,
+                         &OnStillPicture, this);
+}
+
+int CPlayerEngine::Stop() {
+    // A sound device that stopped taking blocks must not hold the engine's
+    // audio thread (and with it Stop) forever.
+    if (SoundOutput* out = soundForAbort_.load())
+        out->Abort();
+    return player_.Stop();
+}
+
+void CPlayerEngine::ReleaseAudio() {
+    if (SoundOutput* out = soundForAbort_.load())
+        out->Abort();
+    std::lock_guard<std::mutex> lock(audioLock_);
+    soundForAbort_.store(nullptr);
+    if (sound_)
+        sound_->Release(0);
+    sound_.reset();
+}
+
+bool CPlayerEngine::SoundOpen() const {
+    std::lock_guard<std::mutex> lock(audioLock_);
+    return sound_ && sound_->IsOpen();
+}
+
+void CPlayerEngine::ClearPicture() {
+    std::lock_guard<std::mutex> lock(renderLock_);
+    if (!render_)
+        render_ = std::make_unique<CRender>(video_);
+    render_->ClearBk();
+}
+
+void CPlayerEngine::RepaintPicture() {
+    std::lock_guard<std::mutex> lock(renderLock_);
+    if (render_)
+        render_->Render();
+}
+
+void CPlayerEngine::SetRatio(double ratio) {
+    std::lock_guard<std::mutex> lock(renderLock_);
+    ratio_ = ratio;
+    if (!render_)
+        render_ = std::make_unique<CRender>(video_);
+    render_->SetRat(ratio);
+}
+
+void CPlayerEngine::Draw(const std::uint8_t* data, int width, int height, int stride) {
+    std::lock_guard<std::mutex> lock(renderLock_);
+    if (render_ && render_->Render(data, width, height, stride))
+        return;
+    // The picture is dropped; the next one goes to a new renderer.
+    render_ = std::make_unique<CRender>(video_);
+    render_->SetRat(ratio_);
+}
+
+void CPlayerEngine::OnVideoFrame(const std::uint8_t** planes, int width, int height, int* strides,
+                                 void* ctx) {
+    auto* self = static_cast<CPlayerEngine*>(ctx);
+    if (!self || !planes || !planes[0])
+        return;
+    const std::uint32_t generation = self->hooks_.generation();
+    if (self->pictureGeneration_.exchange(generation) != generation && self->hooks_.notice)
+        self->hooks_.notice(EngineNotice::FirstPicture, generation, width, height);
+    self->Draw(planes[0], width, height, strides[0]);
+}
+
+void CPlayerEngine::OnAudioData(const std::uint8_t* pcm, int bytes, void* ctx) {
+    auto* self = static_cast<CPlayerEngine*>(ctx);
+    if (!self || !pcm || bytes <= 0)
+        return;
+    std::unique_lock<std::mutex> lock(self->audioLock_);
+    if (!self->sound_) {
+        // The device opens on the first sound while playing, not while buffering.
+        if (self->player_.GetState() != kPlayerPlaying)
+            return;
+        const std::uint32_t generation = self->hooks_.generation();
+        if (self->soundFailedGeneration_.load() == generation)
+            return;
+        AudioInfo info;
+        self->player_.GetAudioInfo(&info);
+        PcmFormat format;
+        format.channels = info.channels;
+        format.sampleRate = info.sampleRate;
+        format.bitsPerSample = info.bitsPerSample;
+        auto out = std::make_unique<SoundOutput>();
+        if (!format.IsValid() || !out->Open(format)) {
+            self->soundFailedGeneration_.store(generation);
+            lock.unlock();
+            if (self->hooks_.notice)
+                self->hooks_.notice(EngineNotice::NoSoundDevice, generation, 0, 0);
+            return;
+        }
+        self->sound_ = std::move(out);
+        self->soundForAbort_.store(self->sound_.get());
+    }
+    const int volume = self->hooks_.volume() & 0xFFFF;
+    if (volume == 0)
+        return;  // muted: nothing reaches the device
+    self->scaled_.assign(pcm, pcm + bytes);
+    ScaleSamples(self->scaled_.data(), self->scaled_.size(), volume);
+    if (self->sound_->Write(self->scaled_.data(), self->scaled_.size()))
+        self->soundWrites_.fetch_add(1);
+}
+
+std::uint32_t CPlayerEngine::OnFormat(std::uint32_t format, void*) {
+    return format;
+}
+
+void CPlayerEngine::OnStillPicture(Bitmap& bitmap, void* ctx) {
+    auto* self = static_cast<CPlayerEngine*>(ctx);
+    if (!self || bitmap.IsEmpty())
+        return;
+    // The still is the renderer's own copy: drawn over the video rectangle
+    // while paused, repainted from there.
+    self->Draw(bitmap.bits, bitmap.width, bitmap.height, bitmap.stride);
+}
+
+}  // namespace zavo

@@ -1,0 +1,148 @@
+// zavo-player: the whole player window in a stand-in main window, for a file
+// or an address.
+//   zavo-player FILE|URL            a local file or an on-demand address
+//   zavo-player --live URL          a live channel
+//   zavo-player --relay NAME        a relayed channel (through relay_worker)
+//   zavo-player --vod URL --resume MS   an on-demand video from a position
+//   --report                        print the first picture's time as JSON
+//   --quit-after MS                 close after this long (scripts, tests)
+#include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "BoundedCopy.h"
+#include "CDlgPlayer.h"
+#include "MainWindowMessages.h"
+#include "PlaybackSession.h"
+#include "PlayerMessages.h"
+#include "ProgramEnvironment.h"
+#include "Window.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: zavo-player [--report] [--quit-after MS] "
+                 "(FILE|URL | --live URL | --relay NAME | --vod URL [--resume MS])\n");
+}
+
+bool IsNetwork(const std::string& address) {
+    return address.rfind("http://", 0) == 0 || address.rfind("rtmp://", 0) == 0;
+}
+
+// The stand-in main window: full screen on request, the player filling it.
+class StandInMain : public zavo::Window {
+public:
+    StandInMain() : Window(nullptr, Kind::TopLevel) {
+        SetWindowText(QStringLiteral("zavo-player"));
+        On(UM_FULL_SCREEN, [this](zavo::WParam on, zavo::LParam) {
+            if (on)
+                showFullScreen();
+            else
+                showNormal();
+            return 1;
+        });
+        On(zavo::WM_SIZE, [this] {
+            if (player)
+                player->MoveWindow(0, 0, width(), height());
+        });
+    }
+    zavo::CDlgPlayer* player = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string address, kind = "address";
+    int resumeMs = 0, quitAfterMs = 0;
+    bool report = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--report") {
+            report = true;
+        } else if (arg == "--quit-after" && hasValue) {
+            quitAfterMs = std::atoi(argv[++i]);
+        } else if ((arg == "--live" || arg == "--relay" || arg == "--vod") && hasValue) {
+            kind = arg.substr(2);
+            address = argv[++i];
+        } else if (arg == "--resume" && hasValue) {
+            resumeMs = std::atoi(argv[++i]);
+        } else if (!arg.empty() && arg[0] != '-' && address.empty()) {
+            address = arg;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (address.empty()) {
+        Usage();
+        return 2;
+    }
+
+    zavo::PrepareProgramEnvironment();
+    QApplication app(argc, argv);
+    StandInMain main;
+    main.resize(1280, 720);
+
+    zavo::PlayerHost host;
+    host.mainWindow = main.Handle();
+    host.prerollMs = 3000;
+    host.inhibit = [](bool) {};
+    auto* player = new zavo::CDlgPlayer(&main, host);
+    main.player = player;
+    player->MoveWindow(0, 0, 1280, 720);
+    main.show();
+
+    const auto started = std::chrono::steady_clock::now();
+    bool ok = false;
+    if (kind == "live" || kind == "relay") {
+        ChannelItem channel{};
+        zavo::CopyText(channel.id, "0");
+        zavo::CopyText(channel.title, address.c_str());
+        zavo::CopyText(kind == "relay" ? channel.p2p : channel.url, address.c_str());
+        channel.switchMode = kind == "relay" ? 1 : 0;
+        ok = player->Session().PlayChannel(channel);
+    } else if (kind == "vod" || IsNetwork(address)) {
+        PlayItem video{};
+        zavo::CopyText(video.id, "0");
+        zavo::CopyText(video.title, address.c_str());
+        zavo::CopyText(video.url, address.c_str());
+        video.memorytime = resumeMs;
+        ok = player->Session().PlayVideo(video);
+    } else {
+        ok = player->Session().PlayAddress(address);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "zavo-player: the request was refused: %s\n", address.c_str());
+        return 1;
+    }
+
+    if (report) {
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, [player, started, poll, &address] {
+            if (!player->Session().FirstPictureSeen())
+                return;
+            poll->stop();
+            const double ms = std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - started)
+                                  .count();
+            std::printf(
+                "{\"address\": \"%s\", \"first_picture_ms\": %.1f, \"width\": %d, "
+                "\"height\": %d}\n",
+                address.c_str(), ms, player->Session().VideoWidth(),
+                player->Session().VideoHeight());
+            std::fflush(stdout);
+        });
+        poll->start(5);
+    }
+    if (quitAfterMs > 0)
+        QTimer::singleShot(quitAfterMs, &app, &QApplication::quit);
+    const int code = app.exec();
+    delete player;
+    return code;
+}

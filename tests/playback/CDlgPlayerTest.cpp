@@ -1,0 +1,122 @@
+// The player window with the real engine on generated media, offscreen: the
+// first picture reaches the video area, a stop leaves it black, the overlays
+// follow the session, and its messages reach the main window and the play list.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+
+#include "BoundedCopy.h"
+#include "CDlgPlayer.h"
+#include "CPlayerDlg.h"
+#include "CPlayerEngine.h"
+#include "FilmListMessages.h"
+#include "MainWindowMessages.h"
+#include "MediaSamples.h"
+#include "MediaTypes.h"
+#include "PlaybackSession.h"
+#include "PlayerMessages.h"
+#include "ScratchFolder.h"
+#include "WindowTestKit.h"
+
+namespace zavo {
+namespace {
+
+using testkit::Grab;
+using testkit::MessageRecorder;
+using testkit::PixelAt;
+using testkit::WaitUntil;
+
+PlayItem LocalVideo(const std::string& path) {
+    PlayItem v{};
+    CopyText(v.id, "local-1");
+    CopyText(v.title, "clip");
+    CopyText(v.url, path.c_str());
+    v.islocal = 1;
+    return v;
+}
+
+class PlayerWindowTest : public ::testing::Test {
+protected:
+    PlayerWindowTest()
+        : main({UM_COUNTER_CALL, UM_USAGE_EVENT, UM_PLAYER_KEYS, UM_FULL_SCREEN}),
+          library({UM_PLAYLIST_ENDED, UM_PLAYLIST_NEXT, UM_PLAYLIST_RESUME}) {
+        PlayerHost host;
+        host.mainWindow = main.Handle();
+        host.library = library.Handle();
+        host.notice = [this](const std::string& text) { notices.push_back(text); };
+        player = std::make_unique<CDlgPlayer>(nullptr, host);
+        player->resize(640, 480);
+        player->show();
+        WaitUntil([this] { return player->VideoArea()->width() == 640; }, 2000);
+    }
+    ~PlayerWindowTest() override { player.reset(); }
+
+    QColor Centre() {
+        const QImage image = Grab(player.get());
+        return PixelAt(image, QPoint(image.width() / 2, image.height() / 2));
+    }
+
+    MessageRecorder main;
+    MessageRecorder library;
+    std::vector<std::string> notices;
+    std::unique_ptr<CDlgPlayer> player;
+};
+
+TEST_F(PlayerWindowTest, FirstPictureShowsTheFilmAndStopLeavesBlack) {
+    const std::string flat = test::SamplePath(test::Sample::kFlat);
+    ASSERT_FALSE(flat.empty());
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(flat)));
+    ASSERT_TRUE(WaitUntil([this] { return player->Session().FirstPictureSeen(); }, 10000));
+    // The film's colour (R 48, G 96, B 192) fills the video rectangle.
+    ASSERT_TRUE(WaitUntil(
+        [this] { return testkit::ColorDistance(Centre(), QColor(48, 96, 192)) < 40; }, 5000))
+        << Centre().name().toStdString();
+    EXPECT_EQ(player->Session().VideoWidth(), 64);
+    EXPECT_EQ(player->Session().VideoHeight(), 48);
+
+    player->Session().StopPlayback(true, true);
+    ASSERT_TRUE(
+        WaitUntil([this] { return testkit::ColorDistance(Centre(), Qt::black) < 10; }, 3000))
+        << Centre().name().toStdString();
+    // The local video's position went to the play list; no counter text.
+    EXPECT_FALSE(library.Of(UM_PLAYLIST_RESUME).empty());
+    EXPECT_TRUE(main.Of(UM_COUNTER_CALL).empty());
+}
+
+TEST_F(PlayerWindowTest, MissingPathShowsTheFailureOverlayOverTheVideo) {
+    test::ScratchFolder dir;
+    ASSERT_TRUE(player->Session().PlayAddress(dir.File("missing.mkv")));
+    ASSERT_TRUE(WaitUntil([this] { return player->IsPaneVisible(PlayerPane::Failure); }, 3000));
+    const QWidget* failure = player->Pane(PlayerPane::Failure);
+    const QImage image = Grab(player.get());
+    const QPoint inside = failure->geometry().center();
+    // The overlay paints over the black video area.
+    EXPECT_GT(testkit::ColorDistance(PixelAt(image, inside), Qt::black), 20);
+    EXPECT_EQ(player->Session().Generation() > 0, true);
+}
+
+TEST_F(PlayerWindowTest, ClickReachesTheMainWindowAndDoubleClickGoesFullScreen) {
+    testkit::Click(player->VideoArea(), QPoint(100, 100));
+    testkit::MouseDoubleClick(player->VideoArea(), QPoint(100, 100));
+    ASSERT_TRUE(WaitUntil([this] { return !main.Of(UM_FULL_SCREEN).empty(); }, 2000));
+    EXPECT_EQ(main.Of(UM_FULL_SCREEN).front().wParam, 1u);
+    // Posted, so it arrives with the next turn of the loop.
+    EXPECT_TRUE(WaitUntil([this] { return !main.Of(UM_PLAYER_KEYS).empty(); }, 2000));
+    EXPECT_EQ(main.Of(UM_PLAYER_KEYS).front().wParam, 1u);
+    EXPECT_TRUE(player->Session().IsFullScreen());
+}
+
+TEST_F(PlayerWindowTest, PlayingFilmEndsAndTellsThePlayListOnce) {
+    const std::string film = test::SamplePath(test::Sample::kAvMp4);
+    ASSERT_FALSE(film.empty());
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(film)));
+    // The three-second film ends; the tick sees the end once.
+    ASSERT_TRUE(WaitUntil([this] { return !library.Of(UM_PLAYLIST_ENDED).empty(); }, 15000));
+    testkit::ProcessEvents(2200);
+    EXPECT_EQ(library.Of(UM_PLAYLIST_ENDED).size(), 1u);
+    EXPECT_EQ(player->TimeTextShown(), "00:00:00/00:00:00");
+}
+
+}  // namespace
+}  // namespace zavo
