@@ -215,6 +215,10 @@ void CatalogueLoader::ApplyLiveCategories(Result& r, CatalogueChanges& changes) 
         jobs.push_back(ListJob{id, NodeKind::LiveCategory, c.id, c.url});
     }
     changes.liveTree = true;
+    LoadLiveLists(std::move(jobs));
+}
+
+void CatalogueLoader::LoadLiveLists(std::vector<ListJob> jobs) {
     std::string stamp = stamp_;
     std::uint64_t generation = generation_;
     int limit = options_.fallbackLimit;
@@ -277,10 +281,18 @@ void CatalogueLoader::ApplyVodCategories(Result& r, CatalogueChanges& changes) {
         jobs.push_back(ListJob{id, NodeKind::VodCategory, c.id, c.url});
     }
     changes.liveTree = true;
-    StartPrefetch(std::move(jobs));
+    PrefetchCategoryLists(std::move(jobs));
 }
 
-void CatalogueLoader::StartPrefetch(std::vector<ListJob> jobs) {
+void CatalogueLoader::PrefetchCategoryLists(std::vector<ListJob> jobs) {
+    Prefetch(std::move(jobs));
+}
+
+void CatalogueLoader::PrefetchChildLists(std::vector<ListJob> jobs) {
+    Prefetch(std::move(jobs));
+}
+
+void CatalogueLoader::Prefetch(std::vector<ListJob> jobs) {
     if (jobs.empty())
         return;
     std::string stamp = stamp_;
@@ -308,8 +320,12 @@ bool CatalogueLoader::OpenNode(NodeId id) {
         node->kind != NodeKind::Series)
         return true;
     ListJob job = JobOf(id, *node);
-    if (!IsCacheSafeId(job.id.c_str()))
-        return true;  // keeps its placeholder; no cache name for such an id
+    if (IsCacheSafeId(job.id.c_str()))
+        LoadNodeList(job);  // otherwise it keeps its placeholder: no cache name for such an id
+    return true;
+}
+
+void CatalogueLoader::LoadNodeList(const ListJob& job) {
     std::string stamp = stamp_;
     std::uint64_t generation = generation_;
     int limit = options_.fallbackLimit;
@@ -335,7 +351,6 @@ bool CatalogueLoader::OpenNode(NodeId id) {
                                  });
         Push(std::move(list));
     });
-    return true;
 }
 
 void CatalogueLoader::ApplyNodeList(Result& r, CatalogueChanges& changes) {
@@ -355,7 +370,7 @@ void CatalogueLoader::ApplyNodeList(Result& r, CatalogueChanges& changes) {
             NodeId id = AddExpandable(parent, MakeRecordNode(NodeKind::VodSubcategory, c));
             jobs.push_back(ListJob{id, NodeKind::VodSubcategory, c.id, c.url});
         }
-        StartPrefetch(std::move(jobs));
+        PrefetchChildLists(std::move(jobs));
         return;
     }
     if (auto* info = node->As<ListCategoryInfo>()) {

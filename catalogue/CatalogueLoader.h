@@ -136,7 +136,15 @@ private:
     void ApplyLiveList(Result& r, CatalogueChanges& changes);
     void ApplyNodeList(Result& r, CatalogueChanges& changes);
     void ApplySearch(Result& r, CatalogueChanges& changes);
-    void StartPrefetch(std::vector<ListJob> jobs);
+    // The worker passes: the channel lists of the live categories; the
+    // VideoList cache of the on-demand categories or of one category's
+    // children (fetched, not parsed, unless a valid copy exists under the
+    // stamp); a node's VideoList at its first opening.
+    void LoadLiveLists(std::vector<ListJob> jobs);
+    void PrefetchCategoryLists(std::vector<ListJob> jobs);
+    void PrefetchChildLists(std::vector<ListJob> jobs);
+    void Prefetch(std::vector<ListJob> jobs);
+    void LoadNodeList(const ListJob& job);
     NodeId AddExpandable(NodeId parent, CatalogueNode node);
 
     CatalogueLoaderOptions options_;
