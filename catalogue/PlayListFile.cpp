@@ -526,11 +526,13 @@ bool PlayListFile::StoreResume(const PlayItem& item) {
         return false;
     }
     state_ = State::Valid;
-    auto update = [&item](const tinyxml2::XMLElement* c) {
+    bool matched = false;
+    auto update = [&item, &matched](const tinyxml2::XMLElement* c) {
         PlayItem candidate{};
         ReadVideo(c, candidate);
         if (!Matches(item, candidate))
             return;
+        matched = true;
         auto* e = const_cast<tinyxml2::XMLElement*>(c);
         tinyxml2::XMLElement* field = e->FirstChildElement("memorytime");
         if (field == nullptr)
@@ -551,6 +553,8 @@ bool PlayListFile::StoreResume(const PlayItem& item) {
             }
         }
     }
+    if (!matched)
+        return true;  // nothing to change: the file stays as it is
     std::string out;
     for (const tinyxml2::XMLNode* n = doc.FirstChild(); n != nullptr; n = n->NextSibling())
         AppendNode(out, n);

@@ -57,7 +57,8 @@ public:
     // Without a valid file the full form is written.
     bool SaveMerged(int filter, const PlayListEntries& entries);
     // Sets memorytime of every video and episode in the file that matches
-    // item. False (nothing written) without a valid file or on a write error.
+    // item (a file without a match is not rewritten). False (nothing
+    // written) without a valid file or on a write error.
     bool StoreResume(const PlayItem& item);
 
     // The full form as text.

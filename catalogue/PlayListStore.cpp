@@ -162,11 +162,21 @@ PlayListEntry* PlayListStore::FindVideoLike(const PlayItem& probe) const {
 void PlayListStore::LoadPlayList() {
     entries_.clear();
     file_.Load(filter_, entries_, nextKey_);
+    loaded_ = true;
     notices_.ListChanged();
 }
 
 bool PlayListStore::SavePlayList() {
-    return filter_ == 2 ? file_.SaveAll(entries_) : file_.SaveMerged(filter_, entries_);
+    if (!loaded_) {
+        // A list never read from the file must not replace the one there.
+        PlayListEntries unread;
+        std::uint64_t key = nextKey_;
+        if (file_.Load(2, unread, key) == PlayListFile::State::Valid)
+            return false;
+    }
+    bool saved = filter_ == 2 ? file_.SaveAll(entries_) : file_.SaveMerged(filter_, entries_);
+    loaded_ = loaded_ || saved;  // the file now holds this list
+    return saved;
 }
 
 // --- Entries ----------------------------------------------------------------
@@ -623,7 +633,10 @@ void PlayListStore::ClearPlayList() {
 bool PlayListStore::ChangeFilter(int filter) {
     if (filter < 0 || filter > 2)
         return false;
-    SavePlayList();
+    // The list is read again under the new filter: what could not be saved
+    // would be lost, so the filter stays.
+    if (!SavePlayList())
+        return false;
     filter_ = filter;
     LoadPlayList();
     return true;

@@ -44,6 +44,7 @@ public:
     // Empties the list and reads the entries the current filter shows.
     void LoadPlayList();
     // The form follows the filter: all entries (2) or a merge into the file.
+    // Until LoadPlayList has run, a valid file is never written over (false).
     bool SavePlayList();
 
     // --- Playing ---------------------------------------------------------
@@ -99,10 +100,12 @@ public:
 
     // --- The panel's commands ---------------------------------------------
     void Select(PlayListEntry* entry);  // the viewer's click; nullptr clears
-    bool ChangeFilter(int filter);      // false (nothing changes) outside 0-2
-    bool ChangeOrder(int order);        // false outside 0-2
-    void RemoveOrClear(int all);        // 0 the selected entry, 1 all
-    bool OpenLocalFile();               // asks the notices for a path
+    // Saves, then shows the entries of the new filter. False (nothing
+    // changes) outside 0-2 or when the list cannot be saved.
+    bool ChangeFilter(int filter);
+    bool ChangeOrder(int order);  // false outside 0-2
+    void RemoveOrClear(int all);  // 0 the selected entry, 1 all
+    bool OpenLocalFile();         // asks the notices for a path
     // Runs the one operation of a UM_PLAYLIST_* message; false for others.
     bool HandleMessage(unsigned message, WParam wParam, LParam lParam);
 
@@ -140,6 +143,7 @@ private:
     PlayListEntries entries_;
     std::uint64_t nextKey_ = 1;
     std::uint64_t selected_ = 0;
+    bool loaded_ = false;  // LoadPlayList has run, or a save made the file this list
     int filter_ = 2;
     int order_ = 0;
     int playSource_ = 0;

@@ -169,7 +169,11 @@ TEST_F(PlayListCrashTest, AReadOnlyFolderKeepsTheOldFileAndTheList) {
         store.StoreResumePosition(r);
         if (Describe(store.Entries(), true) != "1 2 3@500*")
             return 12;
-        return store.ChangeFilter(0) && Describe(store.Entries()) == "1 2" ? 0 : 13;
+        // Showing another filter would read the old file again: refused.
+        return !store.ChangeFilter(0) && store.Filter() == 2 &&
+                       Describe(store.Entries(), true) == "1 2 3@500*"
+                   ? 0
+                   : 13;
     });
     ::chmod(folder.c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));

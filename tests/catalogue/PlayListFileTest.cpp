@@ -366,6 +366,18 @@ TEST_F(PlayListFileTest, ResumeSetsEveryMatchingVideoAndEpisodeInTheFile) {
     EXPECT_EQ(DescribeFile(path, true), "3@5000 4 [8: 3@5000 5] L:f ~p@42");
 }
 
+TEST_F(PlayListFileTest, ResumeOfAnItemNotInTheFileLeavesItUntouched) {
+    const std::string old = "<root>\n  <xmlversonnum>20131131</xmlversonnum>\n  <list>\n    " +
+                            VideoXml("3", "a") + "\n  </list>\n</root>\n";
+    ASSERT_TRUE(WriteFile(path, old));
+    PlayItem item{};
+    CopyText(item.id, "4");
+    item.memorytime = 5000;
+    PlayListFile file(path);
+    EXPECT_TRUE(file.StoreResume(item));
+    EXPECT_EQ(ReadFile(path), old);
+}
+
 TEST_F(PlayListFileTest, ResumeWithoutAValidFileWritesNothing) {
     const std::string old = PlayListXml(VideoXml("3", "a"), "20131132");
     ASSERT_TRUE(WriteFile(path, old));

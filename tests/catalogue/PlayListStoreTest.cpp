@@ -525,6 +525,18 @@ TEST_F(PlayListStoreTest, CommandsOutOfRangeChangeNothing) {
     EXPECT_EQ(List(), "L:f");
 }
 
+TEST_F(PlayListStoreTest, AListNeverReadDoesNotReplaceTheFile) {
+    const std::string old = PlayListXml(VideoXml("5", "a"));
+    ASSERT_TRUE(WriteFile(path, old));
+    EXPECT_FALSE(store.ChangeFilter(2));
+    EXPECT_FALSE(store.SavePlayList());
+    store.AppendVideo(Item("6"));
+    EXPECT_EQ(ReadFile(path), old);
+    store.LoadPlayList();
+    store.AppendVideo(Item("6"));
+    EXPECT_EQ(FileList(), "5 6*");
+}
+
 TEST_F(PlayListStoreTest, FilterChangesSaveThenReload) {
     Load(VideoXml("5", "a") + VideoXml("", "f", "/f", 1) + VideoXml("6", "b"));
     ASSERT_TRUE(store.ChangeFilter(0));
