@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -173,6 +174,9 @@ std::string BuildHttpUrl(const char* host, const char* path) {
         return {};
     std::string url = "http://";
     url += host;
+    // A path is never glued onto the host: "h" + "x" would name host "hx".
+    if (path != nullptr && path[0] != '\0' && path[0] != '/')
+        return {};
     const char* p = path != nullptr && path[0] != '\0' ? path : "/";
     static const char kHex[] = "0123456789ABCDEF";
     for (; *p; ++p) {
@@ -205,7 +209,10 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
     Transfer t;
     t.curl = curl;
     t.callbacks = &callbacks;
-    t.maxBody = limits.maxBodyBytes;
+    // The process limit bounds every transfer; a request may only narrow it.
+    t.maxBody = request.maxBodyBytes >= 0 && request.maxBodyBytes < limits.maxBodyBytes
+                    ? request.maxBodyBytes
+                    : limits.maxBodyBytes;
     bool post = std::strcmp(request.verb, "POST") == 0;
     curl_slist* headers = HeaderList(request, post);
     char errorText[CURL_ERROR_SIZE] = {};
@@ -222,6 +229,8 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    if (request.deadlineMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.deadlineMs);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReadChunkBytes);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
@@ -245,11 +254,22 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
             curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
 
+    const auto began = std::chrono::steady_clock::now();
     CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     result.status = status;
     bool answered = status != 0;
+    // The stall limit also ends in a time-out: only one at the deadline is overdue.
+    const long elapsedMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - began)
+                                                 .count());
+    result.overdue = code == CURLE_OPERATION_TIMEDOUT && request.deadlineMs > 0 &&
+                     elapsedMs + 50 >= request.deadlineMs;
+    result.overLimit = t.capped;
+    // A redirect that could not be followed ends with its 3xx as the last
+    // status: the answer asked for never came.
+    bool unfollowed = code != CURLE_OK && status >= 300 && status < 400 && !t.started && !t.capped;
     if (code == CURLE_OK && !t.started && !t.refused)
         t.Start();  // an empty body
 
@@ -259,6 +279,8 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
         result.outcome = HttpOutcome::Refused;
     } else if (code == CURLE_OK) {
         result.outcome = HttpOutcome::Complete;
+    } else if (unfollowed) {
+        result.outcome = HttpOutcome::NotSent;
     } else if (answered || t.capped) {
         // The answer began; whatever part of the body came stays.
         if (!t.started)
@@ -271,7 +293,7 @@ HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callback
     if (code != CURLE_OK) {
         result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
         if (!t.capped && !t.stopped)
-            DebugLog("http %s: %s", url.c_str(), result.error.c_str());
+            DebugLog("http %s: %s", LogUrl(url.c_str()).c_str(), result.error.c_str());
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

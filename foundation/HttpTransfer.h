@@ -34,6 +34,12 @@ struct HttpRequest {
     const char* path = nullptr;     // from "/" on, query included; nullptr asks for "/"
     const char* headers = nullptr;  // raw header lines, each ending in CR LF; may be empty
     const char* body = nullptr;     // POST body (its string length is sent)
+    // A body longer than this ends the transfer (overLimit); -1 takes the
+    // process limit (HttpLimits::maxBodyBytes), which a request may only narrow.
+    long long maxBodyBytes = -1;
+    // The whole transfer, connect to last byte, may take this long (overdue
+    // after it); 0 for no deadline beside the stall limit.
+    long deadlineMs = 0;
 };
 
 struct HttpCallbacks {
@@ -49,7 +55,9 @@ struct HttpCallbacks {
 };
 
 enum class HttpOutcome {
-    NotSent,   // bad host or path, no connection, or no answer at all
+    NotSent,   // bad host or path, no connection, no answer at all, or a
+               // redirect that could not be followed (unreachable target, a
+               // scheme other than http, too many hops)
     Complete,  // the whole body arrived
     Cut,       // the answer began, then the body ended early (closed, stalled, too long)
     Stopped,   // stopRequested said so
@@ -61,14 +69,17 @@ struct HttpResult {
     long status = 0;          // 0 when no answer
     long long bodyBytes = 0;  // bytes handed to onBody
     std::string error;        // libcurl's text when the transfer failed
+    bool overLimit = false;   // the body was longer than the request's bound (outcome Cut)
+    bool overdue = false;     // the deadline ended the transfer (outcome Cut or NotSent)
 };
 
 // Performs one request, blocking the calling thread. Thread-safe; every call
 // has its own handles.
 HttpResult PerformHttp(const HttpRequest& request, const HttpCallbacks& callbacks);
 
-// The URL a request goes to, or "" when the host or verb is unusable. Bytes
-// outside printable ASCII, and "#", in the path are sent percent-encoded.
+// The URL a request goes to, or "" when the host is unusable or the path does
+// not begin with "/" (nullptr and "" ask for "/"). Bytes outside printable
+// ASCII, and "#", in the path are sent percent-encoded.
 std::string BuildHttpUrl(const char* host, const char* path);
 
 }  // namespace zavo

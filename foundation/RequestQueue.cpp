@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "BoundedCopy.h"
+#include "DebugLog.h"
 #include "Http.h"
 
 namespace zavo {
@@ -67,9 +68,14 @@ bool RequestQueue::Pop(RequestJob* job) {
     // The window check runs outside the queue lock: the window layer takes
     // its own lock, and a window thread may push while holding that one.
     WindowNotifier* notifier = notifier_.load();
-    if (front->notifyWindow == 0 || notifier == nullptr ||
-        !notifier->IsWindow(front->notifyWindow) || front->url[0] == '\0' ||
-        front->verb[0] == '\0') {
+    if (notifier == nullptr) {
+        // Without a notifier no window can be told: a start-up that forgot
+        // SetNotifier would otherwise lose every job without a trace.
+        DebugLog("request queue: no notifier set, job for %s dropped", LogUrl(front->url).c_str());
+        return false;
+    }
+    if (front->notifyWindow == 0 || !notifier->IsWindow(front->notifyWindow) ||
+        front->url[0] == '\0' || front->verb[0] == '\0') {
         return false;
     }
     if (job != nullptr)

@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,12 +194,30 @@ TEST_F(HttpTest, StallAfterHeadersEndsWithinTheStallLimit) {
     EXPECT_TRUE(exists);
 }
 
-TEST_F(HttpTest, EndlessBodyIsCutAtTheSizeLimit) {
+TEST_F(HttpTest, EndlessBodyPastTheSizeLimitFailsAndKeepsTheOlderFile) {
+    ASSERT_TRUE(zavo::test::WriteFile(file_, "older"));
     RawReply reply;
     reply.behaviour = Behaviour::EndlessBody;
     RawHttpServer server(zavo::test::Always(reply));
-    EXPECT_EQ(Fetch(server, "/doc", file_), 1);
-    EXPECT_EQ(ReadFile(file_).size(), static_cast<size_t>(1 << 20));
+    EXPECT_EQ(Fetch(server, "/doc", file_), 0);
+    EXPECT_EQ(ReadFile(file_), "older");
+    EXPECT_EQ(FolderSize(), 1u);  // no temporary part left beside it
+
+    // The process limit bounds the transfer layer itself: there the body is cut.
+    std::string body;
+    zavo::HttpCallbacks callbacks;
+    callbacks.onBody = [&](const char* data, std::size_t size) {
+        body.append(data, size);
+        return true;
+    };
+    zavo::HttpRequest request;
+    std::string host = server.Host();
+    request.host = host.c_str();
+    request.path = "/doc";
+    zavo::HttpResult result = zavo::PerformHttp(request, callbacks);
+    EXPECT_EQ(result.outcome, zavo::HttpOutcome::Cut);
+    EXPECT_TRUE(result.overLimit);
+    EXPECT_EQ(body.size(), static_cast<size_t>(1 << 20));
 }
 
 TEST_F(HttpTest, NoAnswerOrNoServerGivesZeroAndKeepsTheOlderFile) {
@@ -361,6 +386,187 @@ TEST_F(HttpTest, StopFlagWhileWaitingForAnAnswerEndsTheTransfer) {
     RawHttpServer server(zavo::test::Always(reply));
     EXPECT_EQ(TransferThenStop(server, "/slow", 1), 0);
     EXPECT_FALSE(FileExists(file_));
+}
+
+// A server whose every answer is a redirect to location (a function of the
+// request, so a loop can point back at itself).
+RawHttpServer::Handler RedirectTo(std::function<std::string(const RawRequest&)> location) {
+    return [location](const RawRequest& r) {
+        RawReply reply;
+        reply.status = 302;
+        reply.reason = "Found";
+        reply.body = "moved";
+        reply.extraHeaders.push_back("Location: " + location(r));
+        return reply;
+    };
+}
+
+TEST_F(HttpTest, RedirectThatCannotBeFollowedFailsAndKeepsTheOlderFile) {
+    std::string closedHost;
+    {
+        RawHttpServer gone(zavo::test::Always(RawReply()));
+        closedHost = gone.Host();
+    }
+    RawReply plain;
+    plain.body = "https body";
+    RawHttpServer secure(zavo::test::Always(plain));
+    std::string secureHost = secure.Host();
+    struct Case {
+        const char* what;
+        std::function<std::string(const RawRequest&)> location;
+    } cases[] = {
+        {"closed port", [&](const RawRequest&) { return "http://" + closedHost + "/doc"; }},
+        {"https", [&](const RawRequest&) { return "https://" + secureHost + "/doc"; }},
+        {"ftp", [&](const RawRequest&) { return "ftp://" + secureHost + "/doc"; }},
+        {"loop", [](const RawRequest& r) { return r.target + "x"; }},
+    };
+    for (const Case& c : cases) {
+        RawHttpServer server(RedirectTo(c.location));
+        ASSERT_TRUE(zavo::test::WriteFile(file_, "older"));
+        EXPECT_EQ(Fetch(server, "/doc", file_), 0) << c.what;
+        EXPECT_EQ(TransferToFile(nullptr, "GET", nullptr, server.Host().c_str(), "/doc",
+                                 file_.c_str(), nullptr),
+                  0)
+            << c.what;
+        EXPECT_EQ(ReadFile(file_), "older") << c.what;
+        EXPECT_EQ(FolderSize(), 1u) << c.what;
+    }
+    EXPECT_EQ(secure.RequestCount(), 0u);  // nothing followed to the other schemes
+
+    // The loop stops after ten hops: the first request and ten followed.
+    RawHttpServer loop(RedirectTo([](const RawRequest& r) { return r.target + "x"; }));
+    EXPECT_EQ(Fetch(loop, "/l", file_), 0);
+    EXPECT_EQ(loop.RequestCount(), 11u);
+}
+
+TEST_F(HttpTest, PathWithoutLeadingSlashIsRefusedWithoutARequest) {
+    RawReply reply;
+    reply.body = "<root/>";
+    RawHttpServer server(zavo::test::Always(reply));
+    ASSERT_TRUE(zavo::test::WriteFile(file_, "older"));
+    for (const char* path : {"Client/live", "@evil.example/x", ":8080/x", "?q=1", ".."}) {
+        EXPECT_EQ(Fetch(server, path, file_), 0) << path;
+        EXPECT_EQ(TransferToFile(nullptr, "GET", nullptr, server.Host().c_str(), path,
+                                 file_.c_str(), nullptr),
+                  0)
+            << path;
+        EXPECT_EQ(zavo::BuildHttpUrl(server.Host().c_str(), path), "") << path;
+    }
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_EQ(ReadFile(file_), "older");
+    EXPECT_EQ(Fetch(server, "", file_), 1);  // "" still asks for "/"
+    EXPECT_EQ(server.Requests().at(0).target, "/");
+}
+
+TEST_F(HttpTest, WriteErrorInsideTheBodyFailsAndKeepsTheOlderFile) {
+    RawReply reply;
+    reply.body = Body(200000);
+    RawHttpServer server(zavo::test::Always(reply));
+    ASSERT_TRUE(zavo::test::WriteFile(file_, "older"));
+    std::string host = server.Host();
+    // A child with a file-size limit below the body: the write fails inside it.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // the write reports EFBIG instead of a signal
+        struct rlimit limit = {50000, 50000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int fetched = FetchToFile(host.c_str(), "/doc", file_.c_str(), "");
+        int transferred =
+            TransferToFile(nullptr, "GET", nullptr, host.c_str(), "/doc", file_.c_str(), nullptr);
+        ::_exit(fetched * 10 + transferred);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "FetchToFile*10 + TransferToFile";
+    EXPECT_EQ(ReadFile(file_), "older");
+    EXPECT_EQ(FolderSize(), 1u);
+
+    // The same body without the limit arrives whole.
+    EXPECT_EQ(Fetch(server, "/doc", file_), 1);
+    EXPECT_TRUE(ReadFile(file_) == reply.body);
+}
+
+// A conforming server for the document bounds: a huge body made on the fly
+// and a trickle of two bytes a second.
+class DocumentServer {
+public:
+    DocumentServer() {
+        server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string chunk(1 << 20, 'h');
+            res.set_content_provider(kHugeBytes, "text/xml",
+                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         (void)offset;
+                                         return sink.write(chunk.data(),
+                                                           std::min(length, chunk.size()));
+                                     });
+        });
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/xml", [this](size_t, httplib::DataSink& sink) {
+                std::unique_lock<std::mutex> lock(lock_);
+                if (changed_.wait_for(lock, 500ms, [this] { return stopping_; }))
+                    return false;
+                return sink.write("x", 1);
+            });
+        });
+        server_.Get("/small", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<root/>", "text/xml");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(2ms);
+    }
+    ~DocumentServer() {
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+    static constexpr size_t kHugeBytes = 300u << 20;
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+};
+
+TEST_F(HttpTest, DocumentsPastTheirSizeOrDeadlineFailAndKeepTheOlderFile) {
+    zavo::SetHttpLimits(zavo::HttpLimits());  // the process limits of a real run
+    DocumentServer server;
+    std::string host = server.Host();
+    ASSERT_TRUE(zavo::test::WriteFile(file_, "older"));
+
+    // 300 MB against the document bound of 32 MB.
+    EXPECT_EQ(FetchToFile(host.c_str(), "/huge", file_.c_str(), ""), 0);
+    EXPECT_EQ(ReadFile(file_), "older");
+
+    // Two bytes a second pass the stall limit; only the deadline ends them.
+    zavo::TransferOptions quick{zavo::kDocumentMaxBytes, 1500};
+    auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(FetchToFile(host.c_str(), "/trickle", file_.c_str(), "", quick), 0);
+    EXPECT_EQ(TransferToFile(nullptr, "GET", nullptr, host.c_str(), "/trickle", file_.c_str(),
+                             nullptr, quick),
+              0);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 30s);
+    EXPECT_EQ(ReadFile(file_), "older");
+    EXPECT_EQ(FolderSize(), 1u);
+
+    // The process default takes the injected bounds too.
+    zavo::SetDocumentTransferOptions({1000, 1500});
+    EXPECT_EQ(FetchToFile(host.c_str(), "/trickle", file_.c_str(), ""), 0);
+    zavo::SetDocumentTransferOptions({zavo::kDocumentMaxBytes, zavo::kDocumentDeadlineMs});
+
+    // A document within both bounds arrives.
+    EXPECT_EQ(FetchToFile(host.c_str(), "/small", file_.c_str(), "", quick), 1);
+    EXPECT_EQ(ReadFile(file_), "<root/>");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -11,11 +12,15 @@
 #include <vector>
 
 #include "BoundedCopy.h"
+#include "Http.h"
 #include "HttpTransfer.h"
 #include "RawHttpServer.h"
 #include "ScratchFolder.h"
 
 namespace {
+
+// The debug log is on in this program: a queue without a notifier must say so.
+const bool g_debugLog = setenv("ZAVO_DEBUG", "1", 1) == 0;
 
 using namespace std::chrono_literals;
 using zavo::RequestJob;
@@ -96,7 +101,10 @@ class RequestQueueTest : public ::testing::Test {
 protected:
     static constexpr zavo::WindowHandle kWindow = 101;
     void SetUp() override { notifier_.Open(kWindow); }
-    void TearDown() override { zavo::SetHttpLimits(zavo::HttpLimits()); }
+    void TearDown() override {
+        zavo::SetHttpLimits(zavo::HttpLimits());
+        zavo::SetDocumentTransferOptions({zavo::kDocumentMaxBytes, zavo::kDocumentDeadlineMs});
+    }
 
     RequestJob Job(const std::string& url, const std::string& file, const std::string& tag,
                    const char* verb = "GET", zavo::WindowHandle window = kWindow) {
@@ -214,6 +222,7 @@ TEST_F(RequestQueueTest, StoppingWhileBodiesAreReadDeletesThePartsAndDiscardsWai
     zavo::HttpLimits limits;
     limits.maxBodyBytes = 1LL << 40;  // only the stop flag ends these bodies
     zavo::SetHttpLimits(limits);
+    zavo::SetDocumentTransferOptions({1LL << 40, 0});
     RawReply endless;
     endless.behaviour = Behaviour::EndlessBody;
     RawHttpServer server(zavo::test::Always(endless));
@@ -253,6 +262,56 @@ TEST_F(RequestQueueTest, NoticeForAWindowClosedDuringTheTransferIsLost) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].window, kWindow);
     EXPECT_TRUE(zavo::test::FileExists(dir_.File("late")));  // the transfer itself completed
+}
+
+TEST_F(RequestQueueTest, RedirectThatCannotBeFollowedPostsNothingAndKeepsTheOlderFile) {
+    std::string closedHost;
+    {
+        RawHttpServer gone(zavo::test::Always(RawReply()));
+        closedHost = gone.Host();
+    }
+    RawHttpServer server([&](const RawRequest& r) {
+        RawReply reply;
+        if (r.target == "/ok") {
+            reply.body = "ok";
+            return reply;
+        }
+        reply.status = 302;
+        reply.reason = "Found";
+        reply.extraHeaders.push_back(r.target == "/closed" ? "Location: http://" + closedHost + "/x"
+                                     : r.target == "/https"
+                                         ? "Location: https://" + server.Host() + "/x"
+                                         : "Location: " + r.target + "x");
+        return reply;
+    });
+    for (const char* name : {"closed", "https", "loop"})
+        ASSERT_TRUE(zavo::test::WriteFile(dir_.File(name), "older"));
+    zavo::RequestQueue queue(1, &notifier_);  // one worker: jobs run in order
+    for (const char* name : {"closed", "https", "loop"})
+        queue.Push(Job(server.Url(std::string("/") + name), dir_.File(name), name));
+    queue.Push(Job(server.Url("/ok"), dir_.File("ok"), "ok"));
+    queue.StartWorkers();
+    ASSERT_TRUE(notifier_.WaitForNotices(1, 20s));
+    queue.StopWorkers();
+    auto notices = notifier_.Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_STREQ(notices[0].block.c_str(), "ok");
+    for (const char* name : {"closed", "https", "loop"})
+        EXPECT_EQ(zavo::test::ReadFile(dir_.File(name)), "older") << name;
+}
+
+TEST_F(RequestQueueTest, QueueWithoutANotifierSaysSoInTheDebugLog) {
+    ASSERT_TRUE(g_debugLog);
+    RawHttpServer server(zavo::test::Always(RawReply()));
+    zavo::RequestQueue queue(1);
+    queue.Push(Job(server.Url("/orphan?token=secret"), dir_.File("orphan"), "orphan"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(queue.Pop(nullptr));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no notifier"), std::string::npos) << log;
+    EXPECT_NE(log.find("/orphan"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    EXPECT_EQ(server.RequestCount(), 0u);
 }
 
 TEST(RequestQueueOfTheProcess, OneQueueWithTwiceTheProcessorCount) {
