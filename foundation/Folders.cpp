@@ -39,29 +39,78 @@ std::string XdgBase(const char* env, const char* fallback) {
     return h + "/" + fallback;
 }
 
-// Creates every missing folder of path. Base folders that are missing get
-// 0700 (the base-directory rule); our own folders get the usual 0777 - umask.
-void MakeFolders(const std::string& path, size_t ownFrom) {
+// Creates every missing folder of path (the base folders the user chose)
+// with mode 0700, the base-directory rule.
+void MakeFolders(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string part = path.substr(0, i);
             if (part.empty() || part.back() == '/')
                 continue;
             struct stat st;
-            if (::stat(part.c_str(), &st) == 0)
+            if (::lstat(part.c_str(), &st) == 0)
                 continue;
-            if (::mkdir(part.c_str(), i > ownFrom ? 0777 : 0700) != 0 && errno != EEXIST) {
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
                 zavo::DebugLog("cannot create folder %s: %s", part.c_str(), std::strerror(errno));
             }
         }
     }
 }
 
-std::string ResolveUnder(const char* env, const char* fallback, const char* own) {
+// $TMPDIR when it is an absolute path, else /tmp.
+std::string TempBase() {
+    const char* v = std::getenv("TMPDIR");
+    std::string base = v != nullptr && v[0] == '/' ? v : "/tmp";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base;
+}
+
+// Every level of path from ownFrom on (our own folders, below the base that
+// the user chose) must be a real folder of this user; otherwise a private
+// folder made with mkdtemp stands in for path. Returns the folder used, or
+// "" when not even that could be made.
+std::string OwnFolder(const std::string& path, size_t ownFrom, const char* label) {
+    MakeFolders(path.substr(0, ownFrom));
+    // Level by level, so nothing is ever made through a refused level.
+    std::string refused;
+    for (size_t i = ownFrom + 1; i <= path.size() && refused.empty(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            std::string part = path.substr(0, i);
+            if (part.empty() || part.back() == '/')
+                continue;
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+                zavo::DebugLog("cannot create folder %s: %s", part.c_str(), std::strerror(errno));
+            if (!zavo::IsOwnFolder(part))
+                refused = part;
+        }
+    }
+    if (refused.empty())
+        return path;
+    std::string pattern = TempBase() + "/ZavoTV-" + label + "-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data()) == nullptr) {
+        zavo::DebugLog(
+            "folder %s is missing, a link or not this user's, and no private folder "
+            "could be made: %s",
+            refused.c_str(), std::strerror(errno));
+        return {};
+    }
+    zavo::DebugLog("folder %s is missing, a link or not this user's; using %s instead",
+                   refused.c_str(), buf.data());
+    return buf.data();
+}
+
+std::string ResolveUnder(const char* env, const char* fallback, const char* own,
+                         const char* label) {
     std::string base = XdgBase(env, fallback);
-    std::string path = base + "/" + own;
-    MakeFolders(path, base.size());
-    return path;
+    return OwnFolder(base + "/" + own, base.size(), label);
+}
+
+// Process-lifetime texts: never destroyed, so that workers still reading them
+// while the process exits read valid memory.
+std::string& Lifetime() {
+    return *new std::string;
 }
 
 }  // namespace
@@ -89,27 +138,30 @@ std::u16string GetModuleFolderW() {
 
 const char* GetTempFolder() {
     static std::once_flag once;
-    static std::string path;
-    std::call_once(once, [] { path = ResolveUnder("XDG_CACHE_HOME", ".cache", "ZavoTV/temp"); });
+    static std::string& path = Lifetime();
+    std::call_once(once,
+                   [] { path = ResolveUnder("XDG_CACHE_HOME", ".cache", "ZavoTV/temp", "temp"); });
     return path.c_str();
 }
 
 const char* GetCacheFolder() {
     static std::once_flag once;
-    static std::string path;
+    static std::string& path = Lifetime();
     std::call_once(once, [] {
         std::string temp = GetTempFolder();
-        path = temp + "/xml_new/";
-        MakeFolders(path.substr(0, path.size() - 1), temp.size());
+        std::string folder = OwnFolder(temp + "/xml_new", temp.size(), "cache");
+        path = folder.empty() ? std::string() : folder + "/";
     });
     return path.c_str();
 }
 
 const char* GetDataFolder() {
     static std::once_flag once;
-    static std::string path;
-    std::call_once(once,
-                   [] { path = ResolveUnder("XDG_DATA_HOME", ".local/share", "ZavoTV") + "/"; });
+    static std::string& path = Lifetime();
+    std::call_once(once, [] {
+        std::string folder = ResolveUnder("XDG_DATA_HOME", ".local/share", "ZavoTV", "data");
+        path = folder.empty() ? std::string() : folder + "/";
+    });
     return path.c_str();
 }
 
@@ -117,9 +169,26 @@ std::u16string GetDataFolderW() {
     return Utf8ToWide(GetDataFolder());
 }
 
+const char* GetStateFolder() {
+    static std::once_flag once;
+    static std::string& path = Lifetime();
+    std::call_once(once, [] {
+        std::string folder = ResolveUnder("XDG_STATE_HOME", ".local/state", "ZavoTV", "state");
+        path = folder.empty() ? std::string() : folder + "/";
+    });
+    return path.c_str();
+}
+
+const char* GetRuntimeFolder() {
+    static std::once_flag once;
+    static std::string& path = Lifetime();
+    std::call_once(once, [] { path = zavo::FindRuntimeFolder(); });
+    return path.c_str();
+}
+
 const char* GetChannelIniPath() {
     static std::once_flag once;
-    static std::string path;
+    static std::string& path = Lifetime();
     std::call_once(once, [] {
         path = std::string(GetDataFolder()) + "ChannelNum.ini";
         ::unlink(path.c_str());
@@ -141,6 +210,51 @@ bool RegisterFlashControl() {
 }
 
 namespace zavo {
+
+bool IsOwnFolder(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    ::close(fd);
+    return ok;
+}
+
+std::string FindRuntimeFolder() {
+    const char* env = std::getenv("XDG_RUNTIME_DIR");
+    if (env != nullptr && env[0] == '/' && IsPrivateFolder(env)) {
+        std::string path = env;
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path + "/";
+    }
+    if (env != nullptr && env[0] != '\0')
+        DebugLog("runtime folder %s is not a private folder of this user; not used", env);
+    std::string base = XdgBase("XDG_CACHE_HOME", ".cache");
+    std::string folder = OwnFolder(base + "/ZavoTV/run", base.size(), "run");
+    if (folder.empty())
+        return {};
+    // Ours, so narrowed to 0700 when an earlier run left it wider.
+    if (!IsPrivateFolder(folder)) {
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fchmod(fd, 0700);
+            ::close(fd);
+        }
+    }
+    return folder + "/";
+}
+
+bool IsPrivateFolder(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+              (st.st_mode & 0777) == 0700;
+    ::close(fd);
+    return ok;
+}
 
 std::string GetConfIniPath() {
     return std::string(GetDataFolder()) + "Conf.ini";

@@ -19,11 +19,25 @@ char* GetModuleFolder(char* buf, std::size_t size);
 std::u16string GetModuleFolderW();
 
 // Resolved once, created when missing (creation errors are ignored: later file
-// operations in a missing folder simply fail). The texts live for the process.
+// operations in a missing folder simply fail). Our folders are created 0700.
+// Each of our levels (ZavoTV, temp, xml_new) must be a real folder owned by
+// this user: a link or another user's folder is refused and a private folder
+// made with mkdtemp under $TMPDIR (default /tmp) is used instead, with a line
+// in the debug log. The texts stay valid until the process has ended (they
+// are never destroyed, not even at exit).
 const char* GetTempFolder();
 const char* GetCacheFolder();
 const char* GetDataFolder();
 std::u16string GetDataFolderW();
+// $XDG_STATE_HOME/ZavoTV/ (default ~/.local/state), ending in "/": crash reports.
+const char* GetStateFolder();
+
+// The folder of the instance locks and sockets, ending in "/": $XDG_RUNTIME_DIR
+// when it is a real folder owned by this user with mode 0700; otherwise
+// $XDG_CACHE_HOME/ZavoTV/run (a private 0700 folder of ours, by the rules
+// above), never a folder another user could have made. "" when none could be
+// made. Resolved once per process.
+const char* GetRuntimeFolder();
 
 // The path of "ChannelNum.ini" in the data folder. The first call of the
 // process deletes any existing file and creates a new empty one, readable by
@@ -36,6 +50,13 @@ const char* GetChannelIniPath();
 bool RegisterFlashControl();
 
 namespace zavo {
+
+// Whether path is a real folder (not a link) owned by this user.
+bool IsOwnFolder(const std::string& path);
+// IsOwnFolder, and only its owner may enter it (mode 0700).
+bool IsPrivateFolder(const std::string& path);
+// The rule of GetRuntimeFolder applied now, to the current environment.
+std::string FindRuntimeFolder();
 
 // "Conf.ini" in the data folder (the options file, section "MAIN").
 std::string GetConfIniPath();

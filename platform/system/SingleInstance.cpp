@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+
+#include "DebugLog.h"
+#include "Folders.h"
 
 namespace zavo {
 namespace {
@@ -19,7 +24,8 @@ constexpr qint64 kActivateLength = sizeof(kActivate) - 1;
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+SingleInstance::SingleInstance(const QString& name, QObject* parent)
+    : QObject(parent), name_(name), folder_(RuntimeFolder()) {}
 
 SingleInstance::~SingleInstance() {
     if (server_) server_->close();
@@ -27,27 +33,36 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::RuntimeFolder() {
-    const QByteArray env = qgetenv("XDG_RUNTIME_DIR");
-    if (!env.isEmpty()) {
-        QFileInfo info(QString::fromLocal8Bit(env));
-        if (info.isAbsolute() && info.isDir()) return info.absoluteFilePath();
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString folder = QFile::decodeName(FindRuntimeFolder().c_str());
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return folder;
 }
 
-QString SingleInstance::LockPath() const { return RuntimeFolder() + "/" + name_ + ".lock"; }
+QString SingleInstance::LockPath() const { return folder_ + "/" + name_ + ".lock"; }
 
-QString SingleInstance::SocketPath() const { return RuntimeFolder() + "/" + name_ + ".socket"; }
+QString SingleInstance::SocketPath() const { return folder_ + "/" + name_ + ".socket"; }
 
-bool SingleInstance::Claim() {
-    if (lockFd_ >= 0) return true;
+SingleInstance::ClaimResult SingleInstance::TryClaim() {
+    if (lockFd_ >= 0) return ClaimResult::kFirst;
+    if (folder_.isEmpty()) {
+        DebugLog("single instance: no runtime folder; running without a lock");
+        return ClaimResult::kUnavailable;
+    }
     const QByteArray path = QFile::encodeName(LockPath());
     // O_NOFOLLOW: the lock file is never a link planted by someone else.
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        DebugLog("single instance: cannot create %s: %s; running without a lock", path.constData(),
+                 std::strerror(errno));
+        return ClaimResult::kUnavailable;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK) return ClaimResult::kHeld;
+        DebugLog("single instance: cannot lock %s: %s; running without a lock", path.constData(),
+                 std::strerror(error));
+        return ClaimResult::kUnavailable;
     }
     lockFd_ = fd;
 
@@ -58,7 +73,7 @@ bool SingleInstance::Claim() {
     if (server_->listen(SocketPath())) {
         connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
     }
-    return true;
+    return ClaimResult::kFirst;
 }
 
 void SingleInstance::OnConnection() {

@@ -15,18 +15,28 @@ class SingleInstance : public QObject {
 
 public:
     // name is the program's name; it names the lock file "<name>.lock" and the
-    // socket "<name>.socket" in RuntimeFolder().
+    // socket "<name>.socket" in RuntimeFolder(), resolved here.
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Takes the lock without waiting. True when this process holds it (also on a
-    // repeated call); the process then listens on the socket. False when another
-    // process holds it, or when the lock file cannot be opened. The lock is
-    // released when this object is destroyed or the process dies.
-    bool Claim();
+    enum class ClaimResult {
+        kFirst,        // this process holds the lock and listens on the socket
+        kHeld,         // another process holds the lock: this one is a later start
+        kUnavailable,  // no lock could be created (no runtime folder, the file
+                       // cannot be opened): nobody can say who came first
+    };
+
+    // Takes the lock without waiting (a repeated call gives kFirst again). The
+    // lock is released when this object is destroyed or the process dies.
+    ClaimResult TryClaim();
+    // Whether this process runs as the first instance: true unless another
+    // process holds the lock. A lock that cannot be created lets the program
+    // run, so a broken runtime folder never stops it.
+    bool Claim() { return TryClaim() != ClaimResult::kHeld; }
+    // Whether this process holds the lock.
     bool IsFirst() const { return lockFd_ >= 0; }
 
     // For a later process: asks the holder to come forward. True when the
@@ -36,8 +46,9 @@ public:
     QString LockPath() const;
     QString SocketPath() const;
 
-    // $XDG_RUNTIME_DIR when it names a folder, otherwise Qt's private runtime
-    // folder for this user.
+    // $XDG_RUNTIME_DIR when it is a real folder of this user with mode 0700,
+    // otherwise a private 0700 folder of ours under the cache folder
+    // (GetRuntimeFolder); no trailing "/". Empty when none could be made.
     static QString RuntimeFolder();
 
 signals:
@@ -48,6 +59,7 @@ private:
     void OnConnection();
 
     QString name_;
+    QString folder_;                  // RuntimeFolder() when constructed
     int lockFd_ = -1;                 // the locked file while this process holds it
     QLocalServer* server_ = nullptr;  // owned through QObject parenting
 };

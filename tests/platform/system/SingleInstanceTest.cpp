@@ -1,11 +1,13 @@
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace zavo {
 namespace {
@@ -79,12 +81,54 @@ TEST_F(SingleInstanceTest, NotifyWithoutAHolderFails) {
     EXPECT_FALSE(lonely.NotifyFirst(500));
 }
 
-TEST_F(SingleInstanceTest, LockFileThatIsALinkIsRefused) {
+TEST_F(SingleInstanceTest, LockFileThatIsALinkIsNeverFollowedAndTheProgramRuns) {
     const QString target = runtime_.path() + "/elsewhere";
     SingleInstance linked("ZavoLinked");
     ASSERT_TRUE(QFile::link(target, linked.LockPath()));
-    EXPECT_FALSE(linked.Claim());
+    EXPECT_EQ(linked.TryClaim(), SingleInstance::ClaimResult::kUnavailable);
+    EXPECT_TRUE(linked.Claim()) << "a lock that cannot be created lets the program run";
+    EXPECT_FALSE(linked.IsFirst());
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(SingleInstanceTest, HeldLockAndUncreatableLockAreTold) {
+    SingleInstance first("ZavoTestProgram");
+    ASSERT_EQ(first.TryClaim(), SingleInstance::ClaimResult::kFirst);
+    SingleInstance later("ZavoTestProgram");
+    EXPECT_EQ(later.TryClaim(), SingleInstance::ClaimResult::kHeld);
+    EXPECT_FALSE(later.Claim());
+
+    // A folder in place of the lock file: nothing can be created there.
+    SingleInstance blocked("ZavoBlocked");
+    ASSERT_TRUE(QDir().mkdir(blocked.LockPath()));
+    EXPECT_EQ(blocked.TryClaim(), SingleInstance::ClaimResult::kUnavailable);
+    EXPECT_TRUE(blocked.Claim());
+}
+
+TEST_F(SingleInstanceTest, RuntimeFolderOthersCouldEnterIsNotUsed) {
+    ASSERT_TRUE(QFile::setPermissions(
+        runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    const QString folder = SingleInstance::RuntimeFolder();
+    SingleInstance instance("ZavoTestProgram");
+    qputenv("XDG_CACHE_HOME", savedCache);
+    EXPECT_EQ(folder, cache.path() + "/ZavoTV/run");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(instance.LockPath(), folder + "/ZavoTestProgram.lock");
+    EXPECT_TRUE(instance.Claim());
+    EXPECT_TRUE(QFile::exists(folder + "/ZavoTestProgram.lock"));
+
+    // A private runtime folder of this user is used as it is.
+    ASSERT_TRUE(QFile::setPermissions(runtime_.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(SingleInstance::RuntimeFolder(), runtime_.path());
 }
 
 }  // namespace
