@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +9,40 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "ProcessAlive.h"
+
 namespace zavo {
 namespace {
 
 std::atomic<unsigned> g_counter{0};
 
+// The process id in a temporary name ".zavo-<pid>-<n>.tmp", or 0.
+long OwnerOfTemporary(const char* name) {
+    long pid = 0;
+    unsigned counter = 0;
+    int end = 0;
+    if (std::sscanf(name, ".zavo-%ld-%u.tmp%n", &pid, &counter, &end) != 2 || name[end] != '\0') {
+        return 0;
+    }
+    return pid;
+}
+
 }  // namespace
+
+void AtomicFile::RemoveOrphans(const std::string& folder) {
+    std::string base = folder.empty() ? "./" : folder;
+    if (base.back() != '/')
+        base += '/';
+    DIR* dir = ::opendir(base.c_str());
+    if (dir == nullptr)
+        return;
+    while (struct dirent* e = ::readdir(dir)) {
+        long pid = OwnerOfTemporary(e->d_name);
+        if (pid > 0 && !ProcessAlive(pid))
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+}
 
 AtomicFile::~AtomicFile() {
     Abandon();

@@ -41,6 +41,11 @@ public:
     // cannot be read or destination cannot be written.
     static bool Copy(const std::string& source, const std::string& destination, bool durable);
 
+    // Deletes the temporary files in folder that AtomicFile left behind in
+    // processes that no longer run (a transfer cut by the end of its
+    // process). Files of running processes stay.
+    static void RemoveOrphans(const std::string& folder);
+
     bool IsOpen() const { return fd_ >= 0; }
     std::size_t BytesWritten() const { return written_; }
     const std::string& TemporaryPath() const { return temp_; }

@@ -1,5 +1,10 @@
 #include "IniFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +21,28 @@ namespace {
 // Serialises the read-modify-write of every ini file of the process, so two
 // threads writing different keys of one file do not lose either write.
 std::mutex g_iniLock;
+
+// Holds an flock on "<ini>.lock" beside the ini for one read-modify-write, so
+// that writers in other processes (ZavoTV and the updater share the data
+// folder) lose no key either. Without a lock file (a read-only folder) the
+// edit goes ahead unlocked; its save then fails like any write there.
+class ProcessLock {
+public:
+    explicit ProcessLock(const std::string& path) {
+        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~ProcessLock() {
+        if (fd_ >= 0)
+            ::close(fd_);  // releases the lock
+    }
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -111,6 +138,7 @@ bool Save(const std::vector<std::string>& lines, const std::string& path) {
 bool Edit(const std::string& section, const std::string& key, const std::string* value,
           const std::string& path) {
     std::lock_guard<std::mutex> lock(g_iniLock);
+    ProcessLock processLock(path);
     bool exists = false;
     std::vector<std::string> lines = ReadLines(path, &exists);
     std::vector<std::string> out;

@@ -3,7 +3,9 @@
 // "key=value" lines, names compared without regard to ASCII case, values read
 // and written key by key. Every write rewrites the whole file atomically
 // (temporary file in the same folder, flushed, renamed) and keeps the other
-// lines, comments included, as they were.
+// lines, comments included, as they were. A write holds an flock on
+// "<ini>.lock" beside the file for its read-modify-write, so writers in two
+// processes lose no key.
 // Use: zavo::IniWriteString("MAIN", "VOLUME", "0.500000", zavo::GetConfIniPath());
 //      int scale = zavo::IniReadInt("MAIN", "SCALE", 1, path);
 #pragma once

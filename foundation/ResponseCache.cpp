@@ -12,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "BoundedCopy.h"
+#include "DebugLog.h"
 #include "Folders.h"
 
 namespace zavo {
@@ -103,6 +104,7 @@ void PurgeCacheFolder(const std::string& folder, int today) {
     std::string base = folder;
     if (!base.empty() && base.back() != '/')
         base += '/';
+    AtomicFile::RemoveOrphans(base);
     for (const std::string& name : ListFolder(base)) {
         if (PurgeDeletes(name, today))
             ::unlink((base + name).c_str());
@@ -129,8 +131,26 @@ std::string CachePath(const char* stamp, const char* name, const char* key) {
     return path;
 }
 
+bool IsCacheNameSafe(std::string_view text) {
+    if (text.find("..") != std::string_view::npos)
+        return false;
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
 bool ReadOrFetch(const CachedDocument& doc, const std::function<bool(const char* path)>& fetch,
                  const std::function<bool(const char* path)>& parse, std::string* parsedPath) {
+    const char* name = doc.name != nullptr ? doc.name : "";
+    const char* key = doc.key != nullptr ? doc.key : "";
+    if (!IsCacheNameSafe(name) || !IsCacheNameSafe(key) ||
+        !IsCacheNameSafe(doc.stamp != nullptr ? doc.stamp : "")) {
+        DebugLog("response cache: refused document name \"%s\" key \"%s\"", name, key);
+        return false;
+    }
     std::string current = CachePath(doc.stamp, doc.name, doc.key);
     auto parsed = [&](const std::string& path) {
         if (!parse(path.c_str()))
@@ -196,6 +216,8 @@ void RenewStampAndPurge(char* stamp) {
 
 bool SeedResponseCache() {
     char module[10240];
+    // Temporaries of transfers cut by the end of an earlier process go first.
+    zavo::AtomicFile::RemoveOrphans(GetCacheFolder());
     if (GetModuleFolder(module, sizeof module) == nullptr)
         return true;
     zavo::SeedCacheFrom(std::string(module) + "xml", GetCacheFolder());

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zavo {
 
@@ -36,10 +37,12 @@ bool FindFallbackStamp(const char* pattern, int index, char* out);
 
 // Writes a new minute stamp into the owner's field, then purges the cache
 // folder: a file whose name has a "_"-separated day prefix that is not an hour
-// stamp is deleted when its day of the month is before today's.
+// stamp is deleted when its day of the month is before today's, and the
+// temporary files of transfers whose process has ended are deleted.
 void RenewStampAndPurge(char* stamp);
 
-// Copies every file of <module folder>/xml into the cache folder, replacing
+// Deletes the temporary files of transfers whose process has ended, then
+// copies every file of <module folder>/xml into the cache folder, replacing
 // files of the same name. Copy errors are ignored; returns true.
 bool SeedResponseCache();
 
@@ -47,6 +50,10 @@ namespace zavo {
 
 // The stamp text for a given local time.
 void FormatStamp(StampPrecision precision, const std::tm& local, char* stamp);
+
+// Whether a document name or key can be part of a cache file name: no "/",
+// "\\", "..", control byte or NUL (names and keys come from network documents).
+bool IsCacheNameSafe(std::string_view text);
 
 // The purge rule applied to one folder, with today's day of the month.
 void PurgeCacheFolder(const std::string& folder, int today);
@@ -73,7 +80,9 @@ struct CachedDocument {
 //    key, i) for i = 0..fallbackLimit and stop at the first that parses.
 // fetch gets the destination path and returns true on success (FetchToFile's
 // 1); parse gets a path and returns whether it held the expected document.
-// Returns whether some copy parsed; *parsedPath (if given) names it.
+// Returns whether some copy parsed; *parsedPath (if given) names it. A name or
+// key that IsCacheNameSafe refuses gives false at once: nothing is read,
+// fetched or cached.
 bool ReadOrFetch(const CachedDocument& doc, const std::function<bool(const char* path)>& fetch,
                  const std::function<bool(const char* path)>& parse,
                  std::string* parsedPath = nullptr);

@@ -1,9 +1,11 @@
 #include "CMorvaneHttp.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -12,22 +14,53 @@
 #include "Folders.h"
 #include "Http.h"
 #include "HttpTransfer.h"
+#include "ProcessAlive.h"
 
 namespace {
 
 std::mutex g_pathLock;
-std::string g_pathName = "ZavoTV_HTTP";  // guarded by g_pathLock
+// Guarded by g_pathLock. Never destroyed: transfers may still run at exit.
+std::string& g_pathName = *new std::string("ZavoTV_HTTP");
+bool g_swept = false;  // guarded by g_pathLock: orphans of the folder removed
 
 constexpr std::size_t kMaxExtension = 5;
 
+// Held bodies are "body-<pid>-XXXXXX": the id of the process that waits for them.
+constexpr char kBodyPrefix[] = "body-";
+
+// Deletes the bodies of processes that no longer run (transfers cut by the
+// end of their process).
+void RemoveOrphanBodies(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (struct dirent* e = ::readdir(dir)) {
+        long pid = 0;
+        char rest[16] = {};
+        if (std::sscanf(e->d_name, "body-%ld-%6[A-Za-z0-9]", &pid, rest) == 2 &&
+            std::strlen(rest) == 6 &&
+            std::strlen(e->d_name) ==
+                std::strlen(kBodyPrefix) + std::to_string(pid).size() + 1 + 6 &&
+            !zavo::ProcessAlive(pid)) {
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
 std::string BodyFolder() {
     std::string name;
+    bool sweep = false;
     {
         std::lock_guard<std::mutex> lock(g_pathLock);
         name = g_pathName;
+        sweep = !g_swept;
+        g_swept = true;
     }
     std::string folder = std::string(GetTempFolder()) + "/" + name;
     ::mkdir(folder.c_str(), 0700);
+    if (sweep)
+        RemoveOrphanBodies(folder);  // the first use in this process
     return folder;
 }
 
@@ -45,8 +78,12 @@ void CMorvaneHttp::InitHttpPath(const char* name) {
         std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || std::strlen(name) > 64) {
         return;
     }
-    std::lock_guard<std::mutex> lock(g_pathLock);
-    g_pathName = name;
+    {
+        std::lock_guard<std::mutex> lock(g_pathLock);
+        g_pathName = name;
+        g_swept = false;
+    }
+    BodyFolder();  // start-up: bodies left by ended processes go now
 }
 
 const char* CMorvaneHttp::UrlToFileName(const char* url) {
@@ -89,7 +126,8 @@ int CMorvaneHttp::SendData(const char* verb, const char* url, const char* header
     if (zavo::BuildHttpUrl(host, path).empty())
         return 0;
 
-    std::string pattern = BodyFolder() + "/body-XXXXXX";
+    std::string pattern = BodyFolder() + "/" + kBodyPrefix +
+                          std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return 0;

@@ -30,7 +30,10 @@ public:
     CMorvaneHttp& operator=(const CMorvaneHttp&) = delete;
 
     // Names the folder under the temp folder where bodies wait ("ZavoTV_HTTP"
-    // unless changed). A name with a separator, "." or ".." is ignored.
+    // unless changed). A name with a separator, "." or ".." is ignored. The
+    // bodies that processes no longer running left there (transfers cut by
+    // the end of their process) are deleted now and at the folder's first
+    // use in a process.
     static void InitHttpPath(const char* name);
 
     // A bare file name for a URL, the same for the same URL: 40 hex digits of

@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +33,7 @@ protected:
             }
             ::closedir(d);
         }
+        std::sort(names.begin(), names.end());
         return names;
     }
     zavo::test::ScratchFolder dir_;
@@ -127,7 +131,8 @@ TEST_F(IniFileTest, SavesLeaveNoTemporaryFilesAndKeepTheMode) {
     struct stat st;
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Conf.ini"});
+    // Only the file and the lock file of its writers stay.
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Conf.ini", "Conf.ini.lock"}));
     EXPECT_FALSE(IniWriteString("MAIN", "PUSH", "1", dir_.File("missing/Conf.ini")));
 }
 
@@ -144,6 +149,34 @@ TEST_F(IniFileTest, ConcurrentWritersOfDifferentKeysLoseNothing) {
     for (int t = 0; t < 4; ++t) {
         EXPECT_EQ(IniReadInt("MAIN", "K" + std::to_string(t), -1, path_), 24);
     }
+}
+
+TEST_F(IniFileTest, TwoProcessesWritingKeysOfOneFileLoseNone) {
+    constexpr int kKeys = 200;
+    std::vector<pid_t> children;
+    for (const char* prefix : {"A", "B"}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < kKeys; ++i)
+                ok = IniWriteString("MAIN", prefix + std::to_string(i), std::to_string(i), path_) &&
+                     ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int kept = 0;
+    for (const char* prefix : {"A", "B"}) {
+        for (int i = 0; i < kKeys; ++i)
+            kept += IniReadInt("MAIN", prefix + std::to_string(i), -1, path_) == i;
+    }
+    EXPECT_EQ(kept, 2 * kKeys);
 }
 
 }  // namespace

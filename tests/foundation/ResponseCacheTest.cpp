@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "Folders.h"
+#include "Http.h"
+#include "RawHttpServer.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -246,6 +249,82 @@ TEST_F(CacheFolderTest, SeedingCopiesRegularFilesReplacingOlderOnes) {
     zavo::SeedCacheFrom(shipped.Path() + "/missing", cache_);  // leaves the cache unchanged
     EXPECT_EQ(Files(), expected);
     EXPECT_TRUE(SeedResponseCache());
+}
+
+TEST_F(CacheFolderTest, NamesAndKeysThatCouldLeaveTheFolderFetchAndCacheNothing) {
+    Touch("2013111411_LineList5", "ok");
+    const std::string bad[] = {"../x", "a/b", "a\\b", "..", "x\x01", "a\nb", "\x7f", "/etc/passwd"};
+    for (const std::string& text : bad) {
+        for (bool asKey : {true, false}) {
+            zavo::CachedDocument doc;
+            doc.stamp = "201311151230_";
+            doc.name = asKey ? "LineList" : text.c_str();
+            doc.key = asKey ? text.c_str() : "";
+            int calls = 0;
+            auto count = [&](const char*) { return ++calls, true; };
+            EXPECT_FALSE(zavo::ReadOrFetch(doc, count, count)) << text;
+            EXPECT_EQ(calls, 0) << text;  // neither fetched nor read
+        }
+        EXPECT_FALSE(zavo::IsCacheNameSafe(text)) << text;
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"2013111411_LineList5"});
+    EXPECT_FALSE(zavo::IsCacheNameSafe(std::string("5\0../x", 6)));
+    for (const char* good : {"", "5", "LineLoop.xml", "abc_1.jpg", "12345"})
+        EXPECT_TRUE(zavo::IsCacheNameSafe(good)) << good;
+}
+
+TEST_F(CacheFolderTest, RedirectThatCannotBeFollowedFallsBackToTheOlderCopy) {
+    std::string closedHost;
+    {
+        zavo::test::RawHttpServer gone(zavo::test::Always(zavo::test::RawReply()));
+        closedHost = gone.Host();
+    }
+    zavo::test::RawReply moved;
+    moved.status = 302;
+    moved.reason = "Found";
+    moved.extraHeaders.push_back("Location: http://" + closedHost + "/Client/live");
+    zavo::test::RawHttpServer server(zavo::test::Always(moved));
+    Touch("2013111411_LineCategory", "ok");
+    zavo::CachedDocument doc;
+    doc.stamp = "201311151230_";
+    doc.name = "LineCategory";
+    std::string host = server.Host();
+    auto fetch = [&](const char* path) {
+        return FetchToFile(host.c_str(), "/Client/live", path, "") == 1;
+    };
+    std::string used;
+    EXPECT_TRUE(zavo::ReadOrFetch(doc, fetch, ParsesOk, &used));
+    EXPECT_EQ(used, cache_ + "2013111411_LineCategory");
+    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_FALSE(FileExists(cache_ + "201311151230_LineCategory"));  // no empty copy made
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(CacheFolderTest, TemporariesOfEndedProcessesGoAtThePurgeAndAtStart) {
+    std::string dead = ".zavo-" + std::to_string(EndedProcess()) + "-3.tmp";
+    std::string mine = ".zavo-" + std::to_string(::getpid()) + "-999.tmp";
+    const char* other = ".zavo-notes.tmp";
+    for (const std::string& name : {dead, mine, std::string(other)}) Touch(name);
+    zavo::PurgeCacheFolder(cache_, 1);
+    EXPECT_FALSE(FileExists(cache_ + dead));
+    EXPECT_TRUE(FileExists(cache_ + mine));  // this process still runs
+    EXPECT_TRUE(FileExists(cache_ + other));
+
+    Touch(dead);
+    EXPECT_TRUE(SeedResponseCache());
+    EXPECT_FALSE(FileExists(cache_ + dead));
+    EXPECT_TRUE(FileExists(cache_ + mine));
+    ::unlink((cache_ + mine).c_str());
+    ::unlink((cache_ + other).c_str());
 }
 
 }  // namespace

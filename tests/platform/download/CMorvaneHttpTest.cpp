@@ -1,6 +1,9 @@
 #include "CMorvaneHttp.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -205,6 +208,46 @@ TEST_F(DownloadTest, BodiesWaitInTheNamedTempFolderAndGoWithTheObject) {
         EXPECT_TRUE(zavo::test::FileExists(folder));
     }
     EXPECT_EQ(::rmdir(folder.c_str()), 0);  // empty again: the held body was deleted
+}
+
+TEST_F(DownloadTest, BodiesLeftByEndedProcessesGoAtTheNextStart) {
+    std::string folder = std::string(GetTempFolder()) + "/ZavoTV_Orphans";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(ended, &status, 0), ended);
+    const std::string dead = folder + "/body-" + std::to_string(ended) + "-AbC123";
+    const std::string mine = folder + "/body-" + std::to_string(::getpid()) + "-XyZ789";
+    const std::string other = folder + "/notes.txt";
+    for (const std::string& f : {dead, mine, other}) ASSERT_TRUE(zavo::test::WriteFile(f, "x"));
+
+    CMorvaneHttp::InitHttpPath("ZavoTV_Orphans");  // start-up names the folder
+    EXPECT_FALSE(zavo::test::FileExists(dead));
+    EXPECT_TRUE(zavo::test::FileExists(mine));  // this process still runs
+    EXPECT_TRUE(zavo::test::FileExists(other));
+
+    // A body of this process carries its id, so a later start can tell.
+    RawReply reply;
+    reply.behaviour = Behaviour::StallAfterHeaders;
+    reply.body = "never whole";
+    RawHttpServer server(zavo::test::Always(reply));
+    {
+        CMorvaneHttp http;
+        ASSERT_EQ(http.SendData("GET", server.Url("/x").c_str()), 1);
+        ASSERT_TRUE(server.WaitForRequests(1, 10s));
+        int bodies = 0;
+        if (DIR* d = ::opendir(folder.c_str())) {
+            std::string prefix = "body-" + std::to_string(::getpid()) + "-";
+            while (dirent* e = ::readdir(d)) bodies += std::string(e->d_name).rfind(prefix, 0) == 0;
+            ::closedir(d);
+        }
+        EXPECT_EQ(bodies, 2);  // the planted one and the running transfer's
+    }
+    CMorvaneHttp::InitHttpPath("ZavoTV_HTTP");
+    for (const std::string& f : {mine, other}) ::unlink(f.c_str());
+    EXPECT_EQ(::rmdir(folder.c_str()), 0);
 }
 
 }  // namespace
