@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "PrivateFile.h"
+
 namespace zavo::demo {
 namespace {
 
@@ -252,23 +254,7 @@ void DemoService::Stop() {
 }
 
 bool DemoService::WriteSettings(std::string* error) {
-    std::string temp = SettingsPath() + ".part";
-    {
-        std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-        out << SettingsText(settings_);
-        out.flush();
-        if (!out) {
-            *error = "cannot write " + temp;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, SettingsPath(), ec);
-    if (ec) {
-        *error = "cannot write " + SettingsPath() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return WritePrivateFile(SettingsPath(), SettingsText(settings_), error);
 }
 
 std::string DemoService::FaultsText() const {

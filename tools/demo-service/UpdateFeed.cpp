@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DemoCrypto.h"
+#include "PrivateFile.h"
 
 namespace zavo::demo {
 
@@ -49,23 +50,9 @@ bool UpdateFeed::Init(const std::string& dataDir, std::string* error) {
             *error = "no random bytes for the demo update key";
             return false;
         }
-        std::string temp = path + ".part";
-        {
-            std::ofstream out(temp, std::ios::trunc);
-            out << "# demo publisher key of the ZavoTV demo service (not a real key)\n";
-            out << HexLower(seed_) << "\n";
-            if (!out) {
-                *error = "cannot write " + temp;
-                return false;
-            }
-        }
-        chmod(temp.c_str(), 0600);
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-        if (ec) {
-            *error = "cannot write " + path;
-            return false;
-        }
+        const std::string text = "# demo publisher key of the ZavoTV demo service (not a real key)\n" +
+                                 HexLower(seed_) + "\n";
+        if (!WritePrivateFile(path, text, error)) return false;
     }
     for (const char* v : {kNewVersion, kOlderVersion}) installers_[InstallerName(v)] = {v, InstallerScript(v)};
     return true;

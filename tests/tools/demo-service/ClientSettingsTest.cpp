@@ -3,6 +3,8 @@
 // client's signing and statistics need.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <regex>
 
@@ -116,6 +118,36 @@ TEST(ClientSettings, OnlyLoopbackAddressesAreServed) {
         EXPECT_FALSE(service.Start(&error)) << address;
         EXPECT_NE(error.find("loopback"), std::string::npos) << error;
     }
+}
+
+TEST(ClientSettings, KeyFilesAreCreatedPrivateAndNeverThroughALink) {
+    zavo::test::ScratchFolder dir;
+    DemoOptions options;
+    options.dataDir = dir.File("d");
+    options.mediaDir = Service().Media().LiveClip(0).substr(0, Service().Media().LiveClip(0).rfind('/'));
+    options.address = "127.0.0.1";
+    options.portBase = 0;
+    ASSERT_EQ(::mkdir(options.dataDir.c_str(), 0700), 0);
+    // Links planted where the files are first written: their targets stay untouched.
+    const std::string target = dir.File("target");
+    ASSERT_TRUE(zavo::test::WriteFile(target, "untouched"));
+    for (const char* name : {"/client.settings.part", "/update-key.seed.part"})
+        ASSERT_EQ(::symlink(target.c_str(), (options.dataDir + name).c_str()), 0);
+    const mode_t old = ::umask(0);  // nothing of the mode may come from the umask
+    DemoService service(options);
+    std::string error;
+    const bool started = service.Start(&error);
+    ::umask(old);
+    ASSERT_TRUE(started) << error;
+    EXPECT_EQ(zavo::test::ReadFile(target), "untouched");
+    for (const std::string& path : {service.SettingsPath(), options.dataDir + "/update-key.seed"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
+        EXPECT_FALSE(std::filesystem::exists(path + ".part")) << path;
+    }
+    service.Stop();
 }
 
 }  // namespace
