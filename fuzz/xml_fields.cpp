@@ -1,19 +1,47 @@
-// Arbitrary documents through the field reader: parsed as a loaded file is,
-// then every element is used as a walk start for names taken from the
-// document, into small and full-size buffers.
+// Arbitrary documents through the field reader: loaded with LoadXmlDocument,
+// the loader every reader uses (the bytes wait in a memory file), then every
+// element is used as a walk start for names taken from the document, into
+// small and full-size buffers.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "XmlFields.h"
 
+namespace {
+
+// The memory file the input is loaded from, made once per process.
+const std::string& InputPath() {
+    static const std::string& path = *new std::string([] {
+        int fd = ::memfd_create("xml_fields", MFD_CLOEXEC);
+        if (fd < 0)
+            std::abort();
+        return "/proc/self/fd/" + std::to_string(fd);
+    }());
+    return path;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    zavo::XmlDocument record;
-    record.loaded =
-        record.document.Parse(reinterpret_cast<const char*>(data), size) == tinyxml2::XML_SUCCESS;
-    const tinyxml2::XMLElement* root = record.Root();
+    const std::string& path = InputPath();
+    int fd = std::atoi(path.c_str() + std::strlen("/proc/self/fd/"));
+    if (::ftruncate(fd, 0) != 0 ||
+        (size > 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))) {
+        std::abort();
+    }
+    std::unique_ptr<zavo::XmlDocument> record = LoadXmlDocument(path.c_str());
+    if (record == nullptr)
+        std::abort();
+    const tinyxml2::XMLElement* root = record->Root();
+    if (!record->loaded && root != nullptr)
+        std::abort();  // a failed load never leaves a half document behind
     if (root == nullptr)
         return 0;
     std::vector<const tinyxml2::XMLElement*> elements;
