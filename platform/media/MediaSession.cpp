@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "DebugLog.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
@@ -161,11 +163,11 @@ bool MediaSession::OpenInput(bool first) {
     deadline_ = 0;
     if (rc < 0) {
         lastOpenError_ = rc;
-        DebugLog("open %s failed: %d", url_.c_str(), rc);
+        DebugLog("open %s failed: %d", LogUrl(url_.c_str()).c_str(), rc);
         CloseInput();
         return false;
     }
-    DebugLog("opened %s (%s)", url_.c_str(), usingCache_ ? "cached" : "direct");
+    DebugLog("opened %s (%s)", LogUrl(url_.c_str()).c_str(), usingCache_ ? "cached" : "direct");
     return true;
 }
 

@@ -13,18 +13,6 @@ std::int64_t SteadyNowUs() {
         .count();
 }
 
-void DebugLog(const char* format, ...) {
-    static const bool on = std::getenv("ZAVO_DEBUG") != nullptr;
-    if (!on)
-        return;
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    std::fprintf(stderr, "[media] %s\n", line);
-}
-
 SessionCore::SessionCore(SessionCallbacks cb, PlayerOptions opts) : callbacks(cb), options(opts) {}
 
 void SessionCore::Abort() {

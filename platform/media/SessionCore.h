@@ -57,8 +57,6 @@ struct PlaybackStats {
 };
 
 std::int64_t SteadyNowUs();
-// The engine's debug log: a line to standard error when ZAVO_DEBUG is set.
-void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class SessionCore {
 public:
