@@ -245,6 +245,15 @@ std::string FindRuntimeFolder() {
     return folder + "/";
 }
 
+std::string UseOwnFolder(const std::string& path, const char* label) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return {};
+    return OwnFolder(folder, slash, label != nullptr ? label : "folder");
+}
+
 bool IsPrivateFolder(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)

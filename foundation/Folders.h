@@ -58,6 +58,12 @@ bool IsPrivateFolder(const std::string& path);
 // The rule of GetRuntimeFolder applied now, to the current environment.
 std::string FindRuntimeFolder();
 
+// A folder of ours inside one of ours (for example GetTempFolder() +
+// "/update"): created 0700 when missing; when it is a link or another user's,
+// a private folder made with mkdtemp under $TMPDIR (named after label) is
+// returned instead, with a line in the debug log. "" when neither works.
+std::string UseOwnFolder(const std::string& path, const char* label);
+
 // "Conf.ini" in the data folder (the options file, section "MAIN").
 std::string GetConfIniPath();
 

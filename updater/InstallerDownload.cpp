@@ -79,7 +79,9 @@ std::string SignatureUrl(const std::string& installerUrl) {
 }
 
 InstallerDownloadConfig DefaultInstallerDownloadConfig() {
-    return InstallerDownloadConfig{std::string(GetTempFolder()) + "/update", Settings().updatePublicKey};
+    // A link or another user's folder in its place gives a private one made with mkdtemp.
+    return InstallerDownloadConfig{UseOwnFolder(std::string(GetTempFolder()) + "/update", "update"),
+                                   Settings().updatePublicKey};
 }
 
 InstallerDownload::Outcome InstallerDownload::DownloadInstaller(const char* url, const std::string& version,

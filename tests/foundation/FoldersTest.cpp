@@ -314,4 +314,22 @@ TEST(FolderRules, ExitWhileWorkersReadTheFoldersIsClean) {
     }
 }
 
+TEST(FolderRules, FolderOfOursInsideOursIsMadePrivateOrReplaced) {
+    zavo::test::ScratchFolder root;
+    std::string own = root.File("own");
+    ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+    EXPECT_EQ(zavo::UseOwnFolder(own + "/update", "update"), own + "/update");
+    EXPECT_TRUE(PrivateFolder(own + "/update"));
+
+    std::string elsewhere = root.File("elsewhere");
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (own + "/linked").c_str()), 0);
+    std::string used = zavo::UseOwnFolder(own + "/linked", "update");
+    EXPECT_NE(used, own + "/linked");
+    EXPECT_NE(used.find("/ZavoTV-update-"), std::string::npos) << used;
+    EXPECT_TRUE(PrivateFolder(used));
+    EXPECT_EQ(::rmdir(used.c_str()), 0);
+    EXPECT_EQ(zavo::UseOwnFolder("relative", "x"), "");
+}
+
 }  // namespace
