@@ -316,6 +316,7 @@ bool CatalogueLoader::OpenNode(NodeId id) {
     if (node == nullptr || !node->unopened)
         return false;
     node->unopened = false;
+    live_.Touch();
     if (node->kind != NodeKind::VodCategory && node->kind != NodeKind::VodSubcategory &&
         node->kind != NodeKind::Series)
         return true;

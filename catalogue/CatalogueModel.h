@@ -32,8 +32,10 @@ public:
     // Children in order; kNoNode gives the top level. Empty for an unknown id.
     const std::vector<NodeId>& Children(NodeId id) const;
     std::size_t Size() const { return nodes_.size(); }
-    // Counts every change; a view redraws when it moved.
+    // Counts every change; a view redraws when it moved. Touch() counts a
+    // change made through Find() (a record or flag edited in place).
     std::uint64_t Revision() const { return revision_; }
+    void Touch() { ++revision_; }
 
 private:
     struct Slot {

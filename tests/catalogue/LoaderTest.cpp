@@ -319,7 +319,10 @@ TEST_F(Loader, OpeningLoadsOnceAndCategoriesPrefetchTheirChildren) {
     Drive(loader);
     const CatalogueModel& tree = loader.LiveTree();
     NodeId vod = tree.Children(kNoNode)[1];
+    std::uint64_t revision = tree.Revision();
     ASSERT_TRUE(loader.OpenNode(vod));
+    EXPECT_GT(tree.Revision(), revision) << "the expand mark went: views redraw";
+    EXPECT_FALSE(tree.Find(vod)->unopened);
     EXPECT_FALSE(loader.OpenNode(vod));
     Drive(loader);
     EXPECT_EQ(service.Count("/vl/21"), 1) << "the prefetched copy is read";
