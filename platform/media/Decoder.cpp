@@ -58,6 +58,7 @@ bool Decoder::Follow(const PacketQueue::Entry& e) {
     if (e.paramsGen != paramsGen_) {
         paramsGen_ = e.paramsGen;
         serial_ = e.serial;
+        lastPictureUs_ = INT64_MIN;
         return Reopen();
     }
     if (ctx_ == nullptr)
@@ -65,8 +66,21 @@ bool Decoder::Follow(const PacketQueue::Entry& e) {
     if (e.serial != serial_) {
         avcodec_flush_buffers(ctx_);
         serial_ = e.serial;
+        lastPictureUs_ = INT64_MIN;
     }
     return true;
+}
+
+std::int64_t Decoder::PictureUs(const AVFrame* f) {
+    std::int64_t us = FrameUs(f);
+    if (us == INT64_MIN) {
+        const AVRational rate = params_ ? params_->frameRate : AVRational{0, 1};
+        const std::int64_t period =
+            rate.num > 0 && rate.den > 0 ? av_rescale(1000000, rate.den, rate.num) : 40000;
+        us = lastPictureUs_ == INT64_MIN ? 0 : lastPictureUs_ + period;
+    }
+    lastPictureUs_ = us;
+    return us;
 }
 
 std::int64_t Decoder::FrameUs(const AVFrame* f) const {

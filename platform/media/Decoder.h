@@ -28,6 +28,9 @@ public:
     int Serial() const { return serial_; }
     // Microseconds from the stream start of a decoded frame, or INT64_MIN.
     std::int64_t FrameUs(const AVFrame* frame) const;
+    // As FrameUs; a picture without a time follows the previous one by one
+    // frame period (0 for the first one of a generation).
+    std::int64_t PictureUs(const AVFrame* frame);
 
 private:
     bool Reopen();
@@ -38,6 +41,7 @@ private:
     std::shared_ptr<const StreamParams> params_;
     int paramsGen_ = -1;
     int serial_ = -1;
+    std::int64_t lastPictureUs_ = INT64_MIN;  // of the current generation
 };
 
 }  // namespace zavo

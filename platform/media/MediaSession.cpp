@@ -213,6 +213,8 @@ bool MediaSession::SetUpStreams(bool first) {
             return nullptr;
         sp->timeBase = st->time_base;
         sp->startUs = start;
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            sp->frameRate = av_guess_frame_rate(ic_, st, nullptr);
         q.SetTimeBase(st->time_base.num, st->time_base.den);
         return sp;
     };

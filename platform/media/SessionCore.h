@@ -42,6 +42,9 @@ struct StreamParams {
     AVCodecParameters* par = nullptr;
     AVRational timeBase{1, 1000000};
     std::int64_t startUs = 0;  // stream start, subtracted from every time
+    // Pictures per second as the demuxer guesses it (0/1 when unknown): the
+    // spacing of pictures that carry no time (a raw stream).
+    AVRational frameRate{0, 1};
     StreamParams() : par(avcodec_parameters_alloc()) {}
     ~StreamParams() { avcodec_parameters_free(&par); }
     StreamParams(const StreamParams&) = delete;

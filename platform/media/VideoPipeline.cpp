@@ -77,15 +77,17 @@ void VideoPipeline::DecodeLoop() {
                 break;
             }
             core_.decodedAny = true;
-            const std::int64_t us = dec.FrameUs(frame);
-            if (us != INT64_MIN && core_.BeforeSeekTarget(dec.Serial(), us)) {
+            // Only a time the stream gave can be before a seek target; a
+            // picture without one is shown one period after the last.
+            const std::int64_t streamUs = dec.FrameUs(frame);
+            const std::int64_t us = dec.PictureUs(frame);
+            if (streamUs != INT64_MIN && core_.BeforeSeekTarget(dec.Serial(), streamUs)) {
                 av_frame_unref(frame);
                 continue;  // decoded only to reach the seek target
             }
             AVFrame* out = av_frame_alloc();
             av_frame_move_ref(out, frame);
-            if (!core_.frames.Push(
-                    FrameQueue::Entry{out, dec.Serial(), us == INT64_MIN ? 0 : us, 0})) {
+            if (!core_.frames.Push(FrameQueue::Entry{out, dec.Serial(), us, 0})) {
                 break;
             }
         }

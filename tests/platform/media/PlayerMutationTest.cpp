@@ -282,6 +282,10 @@ TEST(LocalFileWithoutLength, PlaysOnceAndEnds) {
         } else {
             EXPECT_GE(pictures.size(), 40u);
             EXPECT_LE(pictures.size(), 50u);
+            // Its pictures carry no times: they are paced at the stream's
+            // 25 per second, not shown all at once.
+            ASSERT_FALSE(pictures.empty());
+            EXPECT_GE(pictures.back().atUs - pictures.front().atUs, 1'500'000);
         }
         EXPECT_EQ(player.GetAllTime(), 0);  // the length stays unknown
         std::this_thread::sleep_for(300ms);
