@@ -85,6 +85,8 @@ void PlaybackSession::OnMouseMove(int x, int y) {
 
 void PlaybackSession::OnClick() {
     view_.PostToMain(UM_PLAYER_KEYS, 1, 0);
+    // A click on the video hands the arrow keys to the player.
+    playerKeys_ = true;
     clickPending_ = true;
     view_.SetTimer(kSessionTimerClick, kClickWaitMs);
 }

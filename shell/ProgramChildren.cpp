@@ -7,6 +7,7 @@
 #include "CPlaceholderChild.h"
 #include "CStoreLibraryPanel.h"
 #include "MainWindowMessages.h"
+#include "PlayerAdapter.h"
 
 namespace zavo {
 
@@ -51,7 +52,7 @@ ShellPorts MakeProgramChildren(Window* parent) {
     ShellPorts ports;
     ports.libraryPanel = new CStoreLibraryPanel(parent, kIdLibraryPanel);
     ports.infoPage = MakePage(parent, ports.libraryPanel);
-    ports.player = new CPlaceholderChild(parent, kIdPlayer);
+    ports.player = MakePlayerWindow(parent);
     ports.liveGuide = new CPlaceholderChild(parent, kIdLiveGuide);
     ports.recommendPage = MakePage(parent, ports.libraryPanel);
     ports.libraryPage = MakePage(parent, ports.libraryPanel);

@@ -1,0 +1,102 @@
+#include "PlayerAdapter.h"
+
+#include <QObject>
+
+#include "CDlgPlayer.h"
+#include "CPlayerEngine.h"
+#include "MainWindowMessages.h"
+#include "MediaTypes.h"
+#include "PlaybackSession.h"
+#include "SourceResolver.h"
+#include "Window.h"
+
+namespace zavo {
+
+namespace {
+
+class PlayerAdapter : public QObject, public PlayerPort {
+public:
+    explicit PlayerAdapter(CDlgPlayer* player) : QObject(player), player_(player) {}
+
+    Window* PlayerWindow() override { return player_; }
+    void PlayChannel(const ChannelItem& channel) override { Session().PlayChannel(channel); }
+    void PlayVideo(const PlayItem& video) override { Session().PlayVideo(video); }
+    int ItemKind() const override {
+        const int kind = player_->Session().ItemKind();
+        return kind == kItemAddress ? kItemVideo : kind;
+    }
+    void ShowOverlays(bool show) override {
+        if (!show)
+            player_->ShowPane(PlayerPane::PauseOverlay, false);
+    }
+    void HidePauseWindow() override { player_->ShowPane(PlayerPane::PauseOverlay, false); }
+    void SetPauseOverlayAllowed(bool allowed) override { Session().SetShowPauseOverlay(allowed); }
+    void Pause() override { Session().SetPaused(true); }
+    void Resume() override { Session().SetPaused(false); }
+    bool IsPaused() const override { return player_->Engine().GetState() == kPlayerPaused; }
+    void SetMini(bool) override {}
+    bool IsFullScreen() const override { return player_->Session().IsFullScreen(); }
+    void LeaveFullScreen() override {
+        if (Session().IsFullScreen())
+            Session().ToggleFullScreen();
+    }
+    bool IsPartVisible(PlayerPart part) const override {
+        return player_->IsPaneVisible(PaneOf(part));
+    }
+    void ShowPart(PlayerPart part, bool show) override { player_->ShowPane(PaneOf(part), show); }
+    void ShowBanner(bool) override {}
+    void SetToggleDirection(bool) override {}
+    void SetTopMostShown(bool) override {}
+    void ShowEndPanel(bool show) override {
+        const bool live = Session().ItemKind() == kItemLiveChannel;
+        player_->ShowPane(live ? PlayerPane::Carousel : PlayerPane::EndPanel, show);
+    }
+    void SeekBack() override { Session().SeekRelative(false); }
+    void SeekForward15() override { Session().SeekRelative(true); }
+    void VolumeUp() override { player_->StepVolume(true); }
+    void VolumeDown() override { player_->StepVolume(false); }
+    void StopForExit() override { Session().StopPlayback(true, false); }
+
+private:
+    PlaybackSession& Session() { return player_->Session(); }
+    static PlayerPane PaneOf(PlayerPart part) {
+        switch (part) {
+            case PlayerPart::LeftToggle:
+                return PlayerPane::ExtendLeft;
+            case PlayerPart::RightToggle:
+                return PlayerPane::ExtendRight;
+            case PlayerPart::ControlBar:
+                return PlayerPane::ControlBar;
+            case PlayerPart::InfoBar1:
+                return PlayerPane::InfoBar;
+            case PlayerPart::InfoBar2:
+                return PlayerPane::TitleBar;
+        }
+        return PlayerPane::ControlBar;
+    }
+
+    CDlgPlayer* player_;
+};
+
+bool ChildShown(Window* parent, int id) {
+    const QWidget* child = parent->GetDlgItem(id);
+    return child && !child->isHidden();
+}
+
+}  // namespace
+
+PlayerPort* MakePlayerWindow(Window* mainWindow) {
+    PlayerHost host;
+    host.mainWindow = mainWindow->Handle();
+    if (const auto* library = dynamic_cast<Window*>(mainWindow->GetDlgItem(kIdLibraryPanel)))
+        host.library = library->Handle();
+    host.leftPanelOpen = [mainWindow] { return ChildShown(mainWindow, kIdLibraryPanel); };
+    host.rightPanelOpen = [mainWindow] { return ChildShown(mainWindow, kIdPageWindow); };
+    host.mainPanelOpen = [mainWindow] {
+        return ChildShown(mainWindow, kIdLibraryPanel) || ChildShown(mainWindow, kIdPageWindow);
+    };
+    host.prerollMs = 3000;
+    return new PlayerAdapter(new CDlgPlayer(mainWindow, host));
+}
+
+}  // namespace zavo
