@@ -70,35 +70,45 @@ test::ScratchFolder* RealRelay::data_ = nullptr;
 
 TEST_F(RealRelay, LaunchedOnAFreePortThenFoundRunning) {
     // Only the relay started here counts as running: the /proc it looks at
-    // holds just the processes this test launched.
-    test::ScratchFolder proc;
-    int launches = 0;
-    RelayEnvironment env;
-    env.procRoot = proc.Path();
-    env.programFolder = BuildDir() + "/bin/";
-    env.endpoint = {"127.0.0.1", test::FreeLoopbackPort()};
-    env.launch = [&](const LaunchRequest& r, std::string* error) {
-        ++launches;
-        const pid_t pid = LaunchDetached(r, error);
-        if (pid > 0)
-            symlink(("/proc/" + std::to_string(pid)).c_str(),
-                    proc.File(std::to_string(pid)).c_str());
-        return pid;
-    };
-    RelayControl relay(env);
-    const RelayOutcome first = relay.EnsureRelay();
-    ASSERT_TRUE(first.ok) << first.error;
-    EXPECT_EQ(first.state, RelayState::Launched);
-    ASSERT_GT(first.pid, 0);
-    EXPECT_NE(Listing(env.endpoint).find("zvlive-"), std::string::npos);
+    // holds just the processes this test launched. The port is free on an
+    // address of its own; should another program take it before the relay
+    // binds it (the relay then exits), a second free port is tried.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        test::ScratchFolder proc;
+        int launches = 0;
+        RelayEnvironment env;
+        env.procRoot = proc.Path();
+        env.programFolder = BuildDir() + "/bin/";
+        env.endpoint = {"127.0.0.3", test::FreeLoopbackPort("127.0.0.3")};
+        ASSERT_GT(env.endpoint.port, 0);
+        env.launch = [&](const LaunchRequest& r, std::string* error) {
+            ++launches;
+            const pid_t pid = LaunchDetached(r, error);
+            if (pid > 0)
+                symlink(("/proc/" + std::to_string(pid)).c_str(),
+                        proc.File(std::to_string(pid)).c_str());
+            return pid;
+        };
+        RelayControl relay(env);
+        const RelayOutcome first = relay.EnsureRelay();
+        if (attempt == 0 && first.state == RelayState::NotSeen) {
+            StopRelay(first.pid);  // when it still runs after all
+            continue;
+        }
+        ASSERT_TRUE(first.ok) << first.error;
+        EXPECT_EQ(first.state, RelayState::Launched);
+        ASSERT_GT(first.pid, 0);
+        EXPECT_NE(Listing(env.endpoint).find("zvlive-"), std::string::npos);
 
-    const RelayOutcome second = relay.EnsureRelay();
-    EXPECT_EQ(second.state, RelayState::Running);
-    EXPECT_EQ(second.pid, first.pid);
-    EXPECT_EQ(launches, 1);
+        const RelayOutcome second = relay.EnsureRelay();
+        EXPECT_EQ(second.state, RelayState::Running);
+        EXPECT_EQ(second.pid, first.pid);
+        EXPECT_EQ(launches, 1);
 
-    EXPECT_TRUE(StopRelay(first.pid));
-    EXPECT_EQ(FindProcess(proc.Path(), kRelayProgramName), -1);  // gone, not a zombie of ours
+        EXPECT_TRUE(StopRelay(first.pid));
+        EXPECT_EQ(FindProcess(proc.Path(), kRelayProgramName), -1);  // gone, not a zombie of ours
+        return;
+    }
 }
 
 TEST_F(RealRelay, TheFixedEndpointAndThisMachinesProcessList) {

@@ -11,13 +11,16 @@ namespace {
 
 constexpr int kPollMs = 20;  // the destructor takes effect within this
 
-int BindLoopback(int type, int* port) {
+int BindLoopback(int type, int* port, const char* address = "127.0.0.1") {
     const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inet_pton(AF_INET, address, &a.sin_addr) != 1) {
+        close(fd);
+        return -1;
+    }
     socklen_t len = sizeof a;
     if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
@@ -34,9 +37,9 @@ int BindLoopbackUdp(int* port) {
     return BindLoopback(SOCK_DGRAM, port);
 }
 
-int FreeLoopbackPort() {
+int FreeLoopbackPort(const char* address) {
     int port = 0;
-    const int fd = BindLoopback(SOCK_STREAM, &port);
+    const int fd = BindLoopback(SOCK_STREAM, &port, address);
     if (fd >= 0)
         close(fd);
     return port;

@@ -46,7 +46,8 @@ private:
 // A UDP socket bound to 127.0.0.1 at a free port (*port receives it), or -1.
 int BindLoopbackUdp(int* port);
 
-// A TCP port of 127.0.0.1 that was free a moment ago.
-int FreeLoopbackPort();
+// A TCP port of a loopback address (127.x.y.z) that was free a moment ago; 0
+// when the address cannot be bound.
+int FreeLoopbackPort(const char* address = "127.0.0.1");
 
 }  // namespace zavo::test
