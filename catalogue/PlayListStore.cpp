@@ -362,7 +362,8 @@ void PlayListStore::StoreResumePosition(const PlayItem& item) {
 }
 
 void PlayListStore::SetCurrentItem(const PlayItem& item) {
-    current_ = item;
+    if (&item != &current_)  // the main window hands back the item a play notice carried
+        current_ = item;
     currentStopped_ = false;
 }
 
