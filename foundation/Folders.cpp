@@ -107,6 +107,11 @@ std::string ResolveUnder(const char* env, const char* fallback, const char* own,
     return OwnFolder(base + "/" + own, base.size(), label);
 }
 
+// folder + "/", or "" for no folder.
+std::string WithSeparator(const std::string& folder) {
+    return folder.empty() ? folder : folder + "/";
+}
+
 // Process-lifetime texts: never destroyed, so that workers still reading them
 // while the process exits read valid memory.
 std::string& Lifetime() {
@@ -149,8 +154,7 @@ const char* GetCacheFolder() {
     static std::string& path = Lifetime();
     std::call_once(once, [] {
         std::string temp = GetTempFolder();
-        std::string folder = OwnFolder(temp + "/xml_new", temp.size(), "cache");
-        path = folder.empty() ? std::string() : folder + "/";
+        path = WithSeparator(OwnFolder(temp + "/xml_new", temp.size(), "cache"));
     });
     return path.c_str();
 }
@@ -159,8 +163,7 @@ const char* GetDataFolder() {
     static std::once_flag once;
     static std::string& path = Lifetime();
     std::call_once(once, [] {
-        std::string folder = ResolveUnder("XDG_DATA_HOME", ".local/share", "ZavoTV", "data");
-        path = folder.empty() ? std::string() : folder + "/";
+        path = WithSeparator(ResolveUnder("XDG_DATA_HOME", ".local/share", "ZavoTV", "data"));
     });
     return path.c_str();
 }
@@ -173,8 +176,7 @@ const char* GetStateFolder() {
     static std::once_flag once;
     static std::string& path = Lifetime();
     std::call_once(once, [] {
-        std::string folder = ResolveUnder("XDG_STATE_HOME", ".local/state", "ZavoTV", "state");
-        path = folder.empty() ? std::string() : folder + "/";
+        path = WithSeparator(ResolveUnder("XDG_STATE_HOME", ".local/state", "ZavoTV", "state"));
     });
     return path.c_str();
 }

@@ -48,11 +48,7 @@ TEST(DebugLog, UrlsAreWrittenWithoutTheirQuery) {
     EXPECT_EQ(zavo::LogUrl("http://h/p"), "http://h/p");
     EXPECT_EQ(zavo::LogUrl(nullptr), "");
 
-    std::string closedHost;
-    {
-        zavo::test::RawHttpServer gone(zavo::test::Always(zavo::test::RawReply()));
-        closedHost = gone.Host();
-    }
+    std::string closedHost = zavo::test::ClosedHost();
     std::string line = Logged([&] {
         FetchToFile(closedHost.c_str(), "/stream/1?tm=123&key=secretkey", "/dev/null", "");
     });

@@ -402,11 +402,7 @@ RawHttpServer::Handler RedirectTo(std::function<std::string(const RawRequest&)> 
 }
 
 TEST_F(HttpTest, RedirectThatCannotBeFollowedFailsAndKeepsTheOlderFile) {
-    std::string closedHost;
-    {
-        RawHttpServer gone(zavo::test::Always(RawReply()));
-        closedHost = gone.Host();
-    }
+    std::string closedHost = zavo::test::ClosedHost();
     RawReply plain;
     plain.body = "https body";
     RawHttpServer secure(zavo::test::Always(plain));
@@ -495,12 +491,10 @@ public:
     DocumentServer() {
         server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             static const std::string chunk(1 << 20, 'h');
-            res.set_content_provider(kHugeBytes, "text/xml",
-                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         (void)offset;
-                                         return sink.write(chunk.data(),
-                                                           std::min(length, chunk.size()));
-                                     });
+            res.set_content_provider(
+                kHugeBytes, "text/xml", [](size_t, size_t length, httplib::DataSink& sink) {
+                    return sink.write(chunk.data(), std::min(length, chunk.size()));
+                });
         });
         server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/xml", [this](size_t, httplib::DataSink& sink) {

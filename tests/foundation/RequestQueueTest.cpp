@@ -265,11 +265,7 @@ TEST_F(RequestQueueTest, NoticeForAWindowClosedDuringTheTransferIsLost) {
 }
 
 TEST_F(RequestQueueTest, RedirectThatCannotBeFollowedPostsNothingAndKeepsTheOlderFile) {
-    std::string closedHost;
-    {
-        RawHttpServer gone(zavo::test::Always(RawReply()));
-        closedHost = gone.Host();
-    }
+    std::string closedHost = zavo::test::ClosedHost();
     RawHttpServer server([&](const RawRequest& r) {
         RawReply reply;
         if (r.target == "/ok") {

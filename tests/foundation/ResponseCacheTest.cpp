@@ -274,11 +274,7 @@ TEST_F(CacheFolderTest, NamesAndKeysThatCouldLeaveTheFolderFetchAndCacheNothing)
 }
 
 TEST_F(CacheFolderTest, RedirectThatCannotBeFollowedFallsBackToTheOlderCopy) {
-    std::string closedHost;
-    {
-        zavo::test::RawHttpServer gone(zavo::test::Always(zavo::test::RawReply()));
-        closedHost = gone.Host();
-    }
+    std::string closedHost = zavo::test::ClosedHost();
     zavo::test::RawReply moved;
     moved.status = 302;
     moved.reason = "Found";

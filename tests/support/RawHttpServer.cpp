@@ -292,6 +292,11 @@ void RawHttpServer::Serve(int fd) {
     changed_.notify_all();
 }
 
+std::string ClosedHost() {
+    RawHttpServer gone(Always(RawReply()));
+    return gone.Host();
+}
+
 RawHttpServer::Handler Always(RawReply reply) {
     return [reply](const RawRequest&) { return reply; };
 }

@@ -107,4 +107,8 @@ private:
 // A handler that gives every request the same reply.
 RawHttpServer::Handler Always(RawReply reply);
 
+// "127.0.0.1:<port>" of a port that was just listened on and is closed again:
+// a connect there is refused.
+std::string ClosedHost();
+
 }  // namespace zavo::test

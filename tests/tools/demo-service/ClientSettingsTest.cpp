@@ -14,6 +14,17 @@
 namespace zavo::demo::test {
 namespace {
 
+// A second service beside the shared one: its own data folder under dir, the
+// shared media, free ports.
+DemoOptions SecondServiceOptions(const zavo::test::ScratchFolder& dir) {
+    DemoOptions options;
+    options.dataDir = dir.File("d");
+    options.mediaDir = Service().Media().LiveClip(0).substr(0, Service().Media().LiveClip(0).rfind('/'));
+    options.address = "127.0.0.1";
+    options.portBase = 0;
+    return options;
+}
+
 TEST(ClientSettings, FileParsesToTheServicesHostsAndKeys) {
     const ServiceSettings& written = Keys();
     std::string text = zavo::test::ReadFile(Service().SettingsPath());
@@ -81,11 +92,7 @@ TEST(ClientSettings, DemoKeysHaveTheFormsTheClientExpects) {
 
 TEST(ClientSettings, AStoppedServiceRemovesItsFileAndAPortInUseFailsClearly) {
     zavo::test::ScratchFolder dir;
-    DemoOptions options;
-    options.dataDir = dir.File("d");
-    options.mediaDir = Service().Media().LiveClip(0).substr(0, Service().Media().LiveClip(0).rfind('/'));
-    options.address = "127.0.0.1";
-    options.portBase = 0;
+    DemoOptions options = SecondServiceOptions(dir);
     {
         DemoService second(options);
         std::string error;
@@ -122,11 +129,7 @@ TEST(ClientSettings, OnlyLoopbackAddressesAreServed) {
 
 TEST(ClientSettings, KeyFilesAreCreatedPrivateAndNeverThroughALink) {
     zavo::test::ScratchFolder dir;
-    DemoOptions options;
-    options.dataDir = dir.File("d");
-    options.mediaDir = Service().Media().LiveClip(0).substr(0, Service().Media().LiveClip(0).rfind('/'));
-    options.address = "127.0.0.1";
-    options.portBase = 0;
+    DemoOptions options = SecondServiceOptions(dir);
     ASSERT_EQ(::mkdir(options.dataDir.c_str(), 0700), 0);
     // Links planted where the files are first written: their targets stay untouched.
     const std::string target = dir.File("target");
