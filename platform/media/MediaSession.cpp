@@ -194,9 +194,12 @@ bool MediaSession::SetUpStreams(bool first) {
             return false;
         const std::int64_t d = ic_->duration;
         // Only a network source is live: a local file without a known length
-        // (a raw stream, a damaged index) is played once to its end.
+        // (a raw stream, a damaged index) is played once to its end, and so
+        // is a network file whose size the server gave (a live stream has
+        // none), even when its playing time is unknown.
         const bool known = d != AV_NOPTS_VALUE && d > 0;
-        live_ = IsNetwork() && !known;
+        const bool sized = usingCache_ || (ic_->pb != nullptr && avio_size(ic_->pb) > 0);
+        live_ = IsNetwork() && !known && !sized;
         durationUs_ = known ? d : 0;
     }
     videoIndex_ = core_.hasVideo ? v : -1;

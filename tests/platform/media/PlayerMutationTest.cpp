@@ -235,7 +235,8 @@ TEST_P(DamagedMedia, EveryCopySettlesInAFinalStateWithinTheBound) {
         EXPECT_EQ(results[i].finalState, kPlayerEnded)
             << name << " " << ModeName(plays[i].mode) << ": " << results[i].states;
     }
-    int ended = 0, failed = 0, hung = 0;
+    // Outcomes of the damaged plays per mode: ended (2), failed (0), unsettled.
+    int counts[4][3] = {};
     for (std::size_t i = 0; i < plays.size(); ++i) {
         const Outcome& r = results[i];
         EXPECT_TRUE(r.finalState == kPlayerNotOpen || r.finalState == kPlayerEnded)
@@ -244,16 +245,25 @@ TEST_P(DamagedMedia, EveryCopySettlesInAFinalStateWithinTheBound) {
         EXPECT_TRUE(r.stopped) << plays[i].name << " " << ModeName(plays[i].mode);
         if (i < 2)
             continue;
-        if (r.finalState == kPlayerEnded) {
-            ++ended;
-        } else if (r.finalState == kPlayerNotOpen) {
-            ++failed;
-        } else {
-            ++hung;
-        }
+        const int column = r.finalState == kPlayerEnded     ? 0
+                           : r.finalState == kPlayerNotOpen ? 1
+                                                            : 2;
+        ++counts[static_cast<int>(plays[i].mode)][column];
     }
-    std::printf("[ outcome  ] %s: %zu damaged plays: %d ended (2), %d failed (0), %d unsettled\n",
-                name.c_str(), plays.size() - 2, ended, failed, hung);
+    int ended = 0, failed = 0, hung = 0;
+    std::string perMode;
+    for (Mode m : {Mode::kUntimed, Mode::kRealTime, Mode::kHttpCached, Mode::kHttpRealTime}) {
+        const int* c = counts[static_cast<int>(m)];
+        ended += c[0];
+        failed += c[1];
+        hung += c[2];
+        perMode += std::string(" ") + ModeName(m) + " " + std::to_string(c[0]) + "/" +
+                   std::to_string(c[1]) + "/" + std::to_string(c[2]);
+    }
+    std::printf(
+        "[ outcome  ] %s: %zu damaged plays: %d ended (2), %d failed (0), %d unsettled;"
+        " per mode ended/failed/unsettled:%s\n",
+        name.c_str(), plays.size() - 2, ended, failed, hung, perMode.c_str());
     RecordProperty("ended", ended);
     RecordProperty("failed", failed);
     RecordProperty("unsettled", hung);
@@ -291,6 +301,29 @@ TEST(LocalFileWithoutLength, PlaysOnceAndEnds) {
         std::this_thread::sleep_for(300ms);
         EXPECT_EQ(player.GetState(), kPlayerEnded);
         EXPECT_EQ(probe.Pictures().size(), pictures.size());
+    }
+}
+
+// The same raw stream from a loopback server that gives its size: an
+// on-demand file, played once to its end over both network paths, not a
+// live stream that "reconnects" at its end and then reports a failure.
+TEST(NetworkFileWithoutLength, ASizedFileIsNotLive) {
+    const std::string path = SeedFor("h264.h264");
+    ASSERT_FALSE(path.empty());
+    test::MediaHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.AddFile("raw.h264", path);
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "StartCacheHttp" : "Start");
+        CPlayer player;
+        test::PlayerProbe probe;
+        player.SetOptions(probe.Options(/*untimed=*/true));
+        ASSERT_EQ(probe.Start(player, server.Url("/files/raw.h264"), cached), 1);
+        probe.Watch(player);
+        ASSERT_TRUE(probe.WaitState(player, kPlayerEnded, 20s)) << test::Show(probe.States());
+        probe.StopWatching();
+        for (int s : probe.States()) EXPECT_NE(s, kPlayerNotOpen) << test::Show(probe.States());
+        EXPECT_EQ(probe.Pictures().size(), 50u);
     }
 }
 
