@@ -431,9 +431,15 @@ void CatalogueLoader::Search(const char* keywordGbk) {
     CancelFlag cancel = searchCancel_;
     std::string url = ApiUrl("/Client/search/get/") + StrCoding().UrlEncodeUtf8(keyword.c_str());
     // Each search has its own answer file: with one shared name, two searches
-    // could read each other's answer.
-    std::string file = std::string(GetCacheFolder()) + "SearchSureInfo-" +
-                       std::to_string(getpid()) + "-" + std::to_string(serial);
+    // could read each other's answer. The minute stamp in front lets the
+    // daily purge take a file that a crash left behind.
+    std::time_t now = options_.clock();
+    std::tm local{};
+    localtime_r(&now, &local);
+    char minute[zavo::kStampSize] = {};
+    zavo::FormatStamp(zavo::StampPrecision::Minute, local, minute);
+    std::string key = "-" + std::to_string(getpid()) + "-" + std::to_string(serial);
+    std::string file = zavo::CachePath(minute, "SearchSureInfo", key.c_str());
     Spawn(cancel, [=, this] {
         Result r;
         r.kind = Result::Kind::Search;
