@@ -78,8 +78,12 @@ std::string OwnFolder(const std::string& path, size_t ownFrom, const char* label
             std::string part = path.substr(0, i);
             if (part.empty() || part.back() == '/')
                 continue;
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+                // Not there and not creatable: later file operations in it
+                // simply fail, as with any folder that could not be made.
                 zavo::DebugLog("cannot create folder %s: %s", part.c_str(), std::strerror(errno));
+                return path;
+            }
             if (!zavo::IsOwnFolder(part))
                 refused = part;
         }
@@ -91,13 +95,12 @@ std::string OwnFolder(const std::string& path, size_t ownFrom, const char* label
     buf.push_back('\0');
     if (::mkdtemp(buf.data()) == nullptr) {
         zavo::DebugLog(
-            "folder %s is missing, a link or not this user's, and no private folder "
-            "could be made: %s",
+            "folder %s is a link or not this user's, and no private folder could be made: %s",
             refused.c_str(), std::strerror(errno));
         return {};
     }
-    zavo::DebugLog("folder %s is missing, a link or not this user's; using %s instead",
-                   refused.c_str(), buf.data());
+    zavo::DebugLog("folder %s is a link or not this user's; using %s instead", refused.c_str(),
+                   buf.data());
     return buf.data();
 }
 

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <exception>
 
+#include "Folders.h"
+
 namespace zavo {
 
 namespace {
@@ -178,15 +180,9 @@ void CopyInto(char* dst, std::size_t size, const std::string& src) {
 }  // namespace
 
 std::string DefaultDumpFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    std::string base;
-    if (state && state[0] == '/') {
-        base = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home ? home : "") + "/.local/state";
-    }
-    return base + "/ZavoTV/dumps";
+    // $XDG_STATE_HOME/ZavoTV/dumps by the rule of our folders: a link or another
+    // user's folder in the place of either level gives a private one made with mkdtemp.
+    return UseOwnFolder(std::string(GetStateFolder()) + "dumps", "dumps");
 }
 
 std::string FormatDumpFileName(const std::string& folder, const std::string& program,

@@ -52,7 +52,8 @@ struct Outcome {
 Outcome RunProbe(const std::string& how, const std::string& state) {
     const std::string probe =
         std::string(std::getenv("ZAVO_BUILD_DIR")) + "/tests/zavo-crash-probe";
-    std::vector<std::string> env = {"XDG_STATE_HOME=" + state, "HOME=" + state};
+    std::vector<std::string> env = {"XDG_STATE_HOME=" + state, "HOME=" + state,
+                                    "TMPDIR=" + state};
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -105,6 +106,24 @@ TEST(CrashReportTest, ACrashLeavesOneReportAndDiesByItsSignal) {
         ASSERT_EQ(::stat((state.Path() + "/ZavoTV/dumps").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
+}
+
+TEST(CrashReportTest, ALinkInPlaceOfTheDumpsFolderIsNeverWrittenThrough) {
+    test::ScratchFolder state;
+    test::ScratchFolder elsewhere;
+    ASSERT_EQ(::mkdir((state.Path() + "/ZavoTV").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(elsewhere.Path().c_str(), (state.Path() + "/ZavoTV/dumps").c_str()), 0);
+    const Outcome o = RunProbe("segv", state.Path());
+    EXPECT_EQ(o.signal, SIGSEGV);
+    EXPECT_TRUE(Reports(elsewhere.Path()).empty()) << "nothing is written through the link";
+    // The report went to a private folder made beside the others instead.
+    std::vector<std::string> made;
+    for (const std::string& f : Reports(state.Path())) {
+        if (f.find("/ZavoTV-dumps-") != std::string::npos)
+            made.push_back(f);
+    }
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(Reports(made[0]).size(), 1u);
 }
 
 TEST(CrashReportTest, AnUnwritableStateFolderStillDiesByTheSignal) {
