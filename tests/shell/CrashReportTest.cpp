@@ -52,8 +52,7 @@ struct Outcome {
 Outcome RunProbe(const std::string& how, const std::string& state) {
     const std::string probe =
         std::string(std::getenv("ZAVO_BUILD_DIR")) + "/tests/zavo-crash-probe";
-    std::vector<std::string> env = {"XDG_STATE_HOME=" + state, "HOME=" + state,
-                                    "TMPDIR=" + state};
+    std::vector<std::string> env = {"XDG_STATE_HOME=" + state, "HOME=" + state, "TMPDIR=" + state};
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
