@@ -8,7 +8,10 @@
 CDlgMorvaneHtml::CDlgMorvaneHtml(QWidget* parent, int controlId)
     : BrowserWindow(parent, controlId) {
     SetBackgroundColor(QColor(19, 19, 19));
-    connect(View(), &zavo::WebView::loadFinished, this, [this](bool ok) { loadFailed_ = !ok; });
+    connect(View(), &zavo::WebView::loadFinished, this, [this](bool ok) {
+        loadFailed_ = !ok;
+        loaded_ = ok;
+    });
 
     zavo::PageBridgeHost host;
     host.notifyWindow = Handle();
@@ -67,6 +70,7 @@ void CDlgMorvaneHtml::SendToMain(unsigned message, zavo::WParam wParam, zavo::LP
 bool CDlgMorvaneHtml::NavigatePage(const QString& address) {
     address_ = address;
     loadFailed_ = false;
+    loaded_ = false;
     return Navigate(address);
 }
 

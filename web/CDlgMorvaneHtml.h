@@ -21,6 +21,8 @@ public:
 
     // The last navigation ended without a document (reloaded when its tab is shown).
     bool LoadFailed() const { return loadFailed_; }
+    // The last navigation's document finished loading.
+    bool Loaded() const { return loaded_; }
     void Reload();
     bool NavigatePage(const QString& address);
 
@@ -34,4 +36,5 @@ private:
     std::unique_ptr<zavo::PageBridge> bridge_;
     QString address_;  // the last address navigated to
     bool loadFailed_ = false;
+    bool loaded_ = false;
 };
