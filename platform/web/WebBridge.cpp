@@ -62,7 +62,7 @@ QString WebBridge::NewToken() {
 
 void WebBridge::DocumentChanged(const QUrl& url) {
     if (!token_.isEmpty() && (!SameEpoch(url, tokenUrl_) || !policy_.IsTrusted(url))) {
-        WebDebugLog(QStringLiteral("bridge token revoked: ") + url.toString());
+        WebDebugLog(QStringLiteral("bridge token revoked: ") + LogUrl(url));
         token_.clear();
     }
 }

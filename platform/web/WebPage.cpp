@@ -32,7 +32,7 @@ QWebEnginePage* WebPage::createWindow(WebWindowType) {
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     if (BridgeOriginPolicy::AllowsNavigation(url)) return true;
     WebDebugLog(QStringLiteral("navigation refused: %1 (%2)")
-                    .arg(url.toString(), isMainFrame ? QStringLiteral("main") : QStringLiteral("frame")));
+                    .arg(LogUrl(url), isMainFrame ? QStringLiteral("main") : QStringLiteral("frame")));
     emit navigationRefused(url);
     return false;
 }

@@ -147,7 +147,7 @@ void WebView::Init() {
         if (ok) crashReloads_ = 0;
         bridge_->HostNavigationFinished();
         WatchRenderWidget();
-        WebDebugLog(QStringLiteral("load finished (%1): %2").arg(ok).arg(Url().toString()));
+        WebDebugLog(QStringLiteral("load finished (%1): %2").arg(ok).arg(LogUrl(Url())));
         emit loadFinished(ok);
     });
     connect(page_, &WebPage::newWindowRefused, this, &WebView::newWindowRefused);
@@ -179,7 +179,7 @@ bool WebView::Navigate(const QString& address) {
         url = QUrl::fromLocalFile(QFileInfo(trimmed).absoluteFilePath());
     }
     if (!url.isValid() || !BridgeOriginPolicy::AllowsNavigation(url)) {
-        WebDebugLog(QStringLiteral("navigation refused: ") + trimmed);
+        WebDebugLog(QStringLiteral("navigation refused: ") + LogUrl(trimmed));
         emit navigationRefused(url);
         return false;
     }
