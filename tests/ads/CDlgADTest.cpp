@@ -1,0 +1,146 @@
+// The advertisement window on the movie host: the movie it chooses, the texts
+// it sends the movie, the movie's commands, and a stalled service that never
+// holds the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <vector>
+
+#include "CDlgAD.h"
+#include "Messages.h"
+#include "MovieHost.h"
+#include "PlayerMessages.h"
+#include "RawHttpServer.h"
+#include "ScratchFolder.h"
+#include "WebTestUtil.h"
+#include "Window.h"
+
+namespace zavo {
+namespace {
+
+// The player window's stand-in: records the advertisement's notices.
+class AdParent : public Window {
+public:
+    AdParent() : Window(nullptr, Kind::TopLevel) {
+        On(UM_PLAYER_AD_EVENT, [this](WParam w, LParam) { events.push_back(static_cast<int>(w)); });
+        resize(640, 480);
+        show();
+    }
+    std::vector<int> events;
+};
+
+const QString kVendor = QStringLiteral("http://127.0.0.1:9/player/AdPlayer.swf");
+
+TEST(CDlgADTest, WithoutAServiceTheLocalMovieLoads) {
+    AdParent parent;
+    CDlgAD ad(&parent, kVendor, "");
+    EXPECT_TRUE(ad.Decided());
+    EXPECT_EQ(ad.MovieName(), QStringLiteral("skin/AFP.swf"));
+    EXPECT_TRUE(ad.Movie()->MovieUrl().toString().endsWith(QStringLiteral("skin/AFP.html")))
+        << ad.Movie()->MovieUrl().toString().toStdString();
+    EXPECT_TRUE(ad.Played());  // the flag is set until a pre-roll starts
+}
+
+TEST(CDlgADTest, VendorAnswerSelectsTheVendorsPlayer) {
+    test::UseScratchXdgFolders();
+    test::RawHttpServer service([](const test::RawRequest&) {
+        test::RawReply reply;
+        reply.body = "<root><list><item><AdType>1</AdType></item></list></root>";
+        return reply;
+    });
+    AdParent parent;
+    CDlgAD ad(&parent, kVendor, service.Host());
+    ASSERT_TRUE(test::WaitUntil([&] { return ad.Decided(); }, 10000));
+    EXPECT_EQ(ad.MovieName(), kVendor);
+}
+
+TEST(CDlgADTest, StalledServiceLeavesTheWindowWorkingWithTheLocalMovie) {
+    test::UseScratchXdgFolders();
+    test::RawHttpServer stalled([](const test::RawRequest&) {
+        test::RawReply reply;
+        reply.behaviour = test::Behaviour::NeverAnswer;
+        return reply;
+    });
+    AdParent parent;
+    {
+        CDlgAD ad(&parent, kVendor, stalled.Host());
+        ASSERT_TRUE(stalled.WaitForRequests(1, std::chrono::seconds(10)));
+        // The question is still open; the window works meanwhile.
+        EXPECT_FALSE(ad.Decided());
+        EXPECT_EQ(ad.MovieName(), QStringLiteral("skin/AFP.swf"));
+        ad.OnMovieCommand(QStringLiteral("load_complete"), QString());
+        EXPECT_EQ(parent.events, std::vector<int>{1});
+    }
+    // The window is gone before the answer: the late answer is dropped.
+    stalled.Stop();
+    test::Pump(200);
+}
+
+TEST(CDlgADTest, OperationsSendTheInvokeTextsAndStartClearsPlayed) {
+    AdParent parent;
+    CDlgAD ad(&parent, kVendor, "");
+    ASSERT_TRUE(test::WaitUntil([&] { return ad.Movie()->IsLoaded(); }, 20000));
+    ad.StartPreroll();
+    EXPECT_FALSE(ad.Played());
+    EXPECT_TRUE(ad.isVisible());
+    EXPECT_EQ(
+        ad.LastInvoke(),
+        QStringLiteral(
+            "<invoke name=\"playPreAD\" returntype=\"xml\"><arguments></arguments></invoke>"));
+    ad.PausePreroll();
+    EXPECT_EQ(ad.LastInvoke(), QStringLiteral("<invoke name=\"pauseHandler\" returntype=\"xml\">"
+                                              "<arguments></arguments></invoke>"));
+    EXPECT_TRUE(ad.GetDlgItem(1002)->isVisible());  // the close button with the paused card
+    ad.StopPreroll();
+    EXPECT_EQ(ad.LastInvoke(), QStringLiteral("<invoke name=\"stopHandler\" returntype=\"xml\">"
+                                              "<arguments></arguments></invoke>"));
+}
+
+struct CommandRow {
+    const char* command;
+    std::vector<int> events;
+    bool visibleAfter;
+    bool played;
+};
+
+class CDlgADCommandTest : public ::testing::TestWithParam<CommandRow> {};
+
+TEST_P(CDlgADCommandTest, MovieCommand) {
+    const CommandRow& row = GetParam();
+    AdParent parent;
+    CDlgAD ad(&parent, kVendor, "");
+    ad.StartPreroll();
+    ad.OnMovieCommand(QString::fromUtf8(row.command), QStringLiteral("ignored"));
+    EXPECT_EQ(parent.events, row.events);
+    EXPECT_EQ(ad.isVisible(), row.visibleAfter);
+    EXPECT_EQ(ad.Played(), row.played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CDlgADCommandTest,
+                         ::testing::Values(CommandRow{"adArror", {}, false, false},
+                                           CommandRow{"quit", {}, false, false},
+                                           CommandRow{"load_complete", {1}, true, false},
+                                           CommandRow{"PreAdError", {2}, true, false},
+                                           CommandRow{"play", {3}, true, true},
+                                           CommandRow{"pause", {}, true, false},
+                                           CommandRow{"something", {}, true, false}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.command; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+TEST(CDlgADTest, LocalMovieRunsAPrerollToItsEnd) {
+    AdParent parent;
+    CDlgAD ad(&parent, kVendor, "");
+    ad.SetPrerollSeconds(1);
+    ad.StartPreroll();  // asked before the movie has loaded: runs once it has
+    ASSERT_TRUE(test::WaitUntil([&] { return ad.Played(); }, 20000));
+    EXPECT_NE(std::find(parent.events.begin(), parent.events.end(), 3), parent.events.end());
+}
+
+}  // namespace
+}  // namespace zavo
