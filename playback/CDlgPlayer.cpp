@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <chrono>
+#include <cstring>
+#include <initializer_list>
 
 #include "CPlayerDlg.h"
 #include "CPlayerEngine.h"
@@ -11,6 +13,7 @@
 #include "PlaybackSession.h"
 #include "PlayerLayout.h"
 #include "PlayerMessages.h"
+#include "PrerollPort.h"
 #include "SourceServices.h"
 #include "StrCoding.h"
 #include "TextCoding.h"
@@ -130,9 +133,15 @@ void CDlgPlayer::CreateChildren() {
     infoBar_->SetLayeredAlpha(150);
     titleBar_ = new CPlayerPane(this, kIdPlayerTitleBar, QColor(20, 20, 20));
     titleBar_->SetLayeredAlpha(200);
-    advertisement_ =
-        new CPlayerPane(this, kIdPlayerAd, QColor(255, 255, 255), QStringLiteral("广告"));
-    advertisement_->SetLayeredAlpha(230);
+    if (host_.makeAdvertisement) {
+        ad_ = host_.makeAdvertisement(this);
+        advertisement_ = ad_->AdWindow();
+    } else {
+        auto* standIn =
+            new CPlayerPane(this, kIdPlayerAd, QColor(255, 255, 255), QStringLiteral("广告"));
+        standIn->SetLayeredAlpha(230);
+        advertisement_ = standIn;
+    }
     video_ = new CPlayerDlg(this);
     volume_ = new CPlayerPane(this, kIdPlayerVolume, panel);
     volumeLabel_ = new CPlayerPane(this, kIdPlayerVolumeLabel, panel);
@@ -140,8 +149,9 @@ void CDlgPlayer::CreateChildren() {
         new CPlayerPane(this, kIdPlayerPauseOverlay, QColor(0, 0, 0), QStringLiteral("▶"));
     pauseOverlay_->SetPressMessage(UM_PLAYER_RESUME);
     video_->SendToBottom();
-    for (CPlayerPane* hidden : {carousel_, endPanel_, failure_, buffering_, settings_, infoBar_,
-                                advertisement_, volume_, volumeLabel_, pauseOverlay_})
+    for (Window* hidden : std::initializer_list<Window*>{carousel_, endPanel_, failure_, buffering_,
+                                                         settings_, infoBar_, advertisement_,
+                                                         volume_, volumeLabel_, pauseOverlay_})
         hidden->ShowWindow(false);
     LayoutChildren();
 }
@@ -268,13 +278,34 @@ VideoRect CDlgPlayer::ClientRect() const {
 }
 
 void CDlgPlayer::StartPreroll() {
+    if (ad_) {
+        ad_->StartPreroll();
+        return;
+    }
     // The stand-in advertisement says "play" after its time.
     prerollPlayed_ = false;
     Window::SetTimer(kTimerPrerollStandIn, host_.prerollMs > 10 ? host_.prerollMs : 10);
 }
 
 void CDlgPlayer::StopPreroll() {
-    Window::KillTimer(kTimerPrerollStandIn);
+    if (ad_)
+        ad_->StopPreroll();
+    else
+        Window::KillTimer(kTimerPrerollStandIn);
+}
+
+void CDlgPlayer::PausePreroll() {
+    if (ad_)
+        ad_->PausePreroll();
+}
+
+void CDlgPlayer::ResetPreroll() {
+    if (ad_)
+        ad_->ResetPreroll();
+}
+
+bool CDlgPlayer::PrerollPlayed() const {
+    return ad_ ? ad_->Played() : prerollPlayed_;
 }
 
 LParam CDlgPlayer::SendToMain(unsigned message, WParam wParam, LParam lParam) {

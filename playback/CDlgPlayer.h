@@ -18,6 +18,7 @@ class CPlayerDlg;
 class CPlayerEngine;
 class CPlayerPane;
 class PlaybackSession;
+class PrerollPort;
 class SourceServices;
 
 // What the window that hosts the player gives it.
@@ -34,7 +35,9 @@ struct PlayerHost {
     // The open-file dialog's answer in UTF-8, "" when cancelled; without it
     // the system's file dialog runs.
     std::function<std::string()> chooseFile;
-    // How long the stand-in advertisement runs before it reports "play".
+    // Makes the advertisement window (dialog 143) as a child of the player;
+    // without it a stand-in reports "play" after prerollMs.
+    std::function<PrerollPort*(Window* player)> makeAdvertisement;
     int prerollMs = 0;
 };
 
@@ -81,9 +84,10 @@ public:
     void Repaint() override { Invalidate(); }
     void StartPreroll() override;
     void StopPreroll() override;
-    void PausePreroll() override {}
-    void ResetPreroll() override {}
-    bool PrerollPlayed() const override { return prerollPlayed_; }
+    void PausePreroll() override;
+    void ResetPreroll() override;
+    bool PrerollPlayed() const override;
+    PrerollPort* Advertisement() const { return ad_; }
     LParam SendToMain(unsigned message, WParam wParam, LParam lParam) override;
     void PostToMain(unsigned message, WParam wParam, LParam lParam) override;
     LParam SendToLibrary(unsigned message, WParam wParam, LParam lParam) override;
@@ -121,7 +125,8 @@ private:
     CPlayerPane* settings_ = nullptr;
     CPlayerPane* infoBar_ = nullptr;
     CPlayerPane* titleBar_ = nullptr;
-    CPlayerPane* advertisement_ = nullptr;
+    Window* advertisement_ = nullptr;
+    PrerollPort* ad_ = nullptr;  // null: the stand-in
     CPlayerDlg* video_ = nullptr;
     CPlayerPane* volume_ = nullptr;
     CPlayerPane* volumeLabel_ = nullptr;

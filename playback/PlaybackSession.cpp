@@ -417,6 +417,9 @@ void PlaybackSession::EndPreroll() {
     view_.ResetPreroll();
     ShowOverlay(1);
     engine_.Pause(0);
+    // A live channel held through the advertisement rejoins its live edge.
+    if (itemKind_ == kItemLiveChannel)
+        engine_.SeekTime(-1);
     startTick_ = view_.NowMs();
     prerollCounter_ = 0;
     if (view_.IsPaneVisible(PlayerPane::InfoBar) && view_.IsPlayerVisible())

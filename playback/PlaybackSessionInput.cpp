@@ -267,6 +267,8 @@ LParam PlaybackSession::OnMessage(unsigned message, WParam wParam, LParam lParam
         case UM_PLAYER_AD_EVENT:
             if (wParam == kAdEventLoaded && engine_.GetState() == kPlayerPaused)
                 ShowOverlay(2);
+            if (wParam == kAdEventPlayed)
+                OnPrerollPlayed();
             if (wParam == kAdEventError && prerollCounter_ != 0)
                 FailPreroll();
             return 0;

@@ -47,6 +47,7 @@ inline constexpr zavo::WParam kPlayerCommandRestart = 11;
 // wParam of UM_PLAYER_AD_EVENT.
 inline constexpr zavo::WParam kAdEventLoaded = 1;  // the advertisement film has loaded
 inline constexpr zavo::WParam kAdEventError = 2;   // the advertisement film reported an error
+inline constexpr zavo::WParam kAdEventPlayed = 3;  // the film said "play": the programme resumes
 
 // wParam of UM_PLAYER_KEY.
 inline constexpr zavo::WParam kPlayerKeySeekBack = 1;

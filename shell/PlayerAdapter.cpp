@@ -2,11 +2,13 @@
 
 #include <QObject>
 
+#include "CDlgAD.h"
 #include "CDlgPlayer.h"
 #include "CPlayerEngine.h"
 #include "MainWindowMessages.h"
 #include "MediaTypes.h"
 #include "PlaybackSession.h"
+#include "ServiceSettings.h"
 #include "SourceResolver.h"
 #include "Window.h"
 
@@ -95,7 +97,11 @@ PlayerPort* MakePlayerWindow(Window* mainWindow) {
     host.mainPanelOpen = [mainWindow] {
         return ChildShown(mainWindow, kIdLibraryPanel) || ChildShown(mainWindow, kIdPageWindow);
     };
-    host.prerollMs = 3000;
+    host.makeAdvertisement = [](Window* player) -> PrerollPort* {
+        const ServiceSettings& settings = Settings();
+        return new CDlgAD(player, QString::fromStdString(settings.adPlayerUrl),
+                          settings.clientApiHost);
+    };
     return new PlayerAdapter(new CDlgPlayer(mainWindow, host));
 }
 

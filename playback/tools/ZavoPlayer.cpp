@@ -15,10 +15,16 @@
 #include <string>
 
 #include "BoundedCopy.h"
+#if ZAVO_PLAYER_WITH_ADS
+#include "CDlgAD.h"
+#include "ServiceSettings.h"
+#include "WebEngineSetup.h"
+#endif
 #include "CDlgPlayer.h"
 #include "MainWindowMessages.h"
 #include "PlaybackSession.h"
 #include "PlayerMessages.h"
+#include "PrerollPort.h"
 #include "ProgramEnvironment.h"
 #include "Window.h"
 
@@ -85,6 +91,9 @@ int main(int argc, char** argv) {
     }
 
     zavo::PrepareProgramEnvironment();
+#if ZAVO_PLAYER_WITH_ADS
+    zavo::PrepareWebEngine();  // the advertisement's movie runs in the web engine
+#endif
     QApplication app(argc, argv);
     StandInMain main;
     main.resize(1280, 720);
@@ -92,6 +101,13 @@ int main(int argc, char** argv) {
     zavo::PlayerHost host;
     host.mainWindow = main.Handle();
     host.prerollMs = 3000;
+#if ZAVO_PLAYER_WITH_ADS
+    host.makeAdvertisement = [](zavo::Window* parent) -> zavo::PrerollPort* {
+        const zavo::ServiceSettings& settings = zavo::Settings();
+        return new zavo::CDlgAD(parent, QString::fromStdString(settings.adPlayerUrl),
+                                settings.clientApiHost);
+    };
+#endif
     host.inhibit = [](bool) {};
     auto* player = new zavo::CDlgPlayer(&main, host);
     main.player = player;
