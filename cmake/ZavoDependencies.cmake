@@ -48,6 +48,6 @@ endif()
 
 if(ZAVO_WITH_QT)
   set(CMAKE_AUTOMOC ON)
-  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Test)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Test DBus)
   find_package(Qt6 QUIET COMPONENTS WebEngineWidgets WebChannel WebEngineCore)
 endif()

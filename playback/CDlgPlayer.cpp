@@ -14,6 +14,7 @@
 #include "PlayerLayout.h"
 #include "PlayerMessages.h"
 #include "PrerollPort.h"
+#include "ScreenSaverInhibit.h"
 #include "SourceServices.h"
 #include "StrCoding.h"
 #include "TextCoding.h"
@@ -412,8 +413,13 @@ std::int64_t CDlgPlayer::NowMs() const {
 }
 
 void CDlgPlayer::SetInhibit(bool inhibit) {
-    if (host_.inhibit)
+    if (host_.inhibit) {
         host_.inhibit(inhibit);
+        return;
+    }
+    if (!inhibit_)
+        inhibit_ = new ScreenSaverInhibit(this);
+    inhibit_->Set(inhibit);
 }
 
 void CDlgPlayer::OnEngineNotice(WParam wParam, LParam lParam) {

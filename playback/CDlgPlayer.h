@@ -19,6 +19,7 @@ class CPlayerEngine;
 class CPlayerPane;
 class PlaybackSession;
 class PrerollPort;
+class ScreenSaverInhibit;
 class SourceServices;
 
 // What the window that hosts the player gives it.
@@ -30,7 +31,7 @@ struct PlayerHost {
     std::function<bool()> rightPanelOpen;
     // A message for the viewer; without it a message box opens (not modal).
     std::function<void(const std::string& utf8)> notice;
-    // The screen-saver inhibit; without it nothing is held.
+    // The screen-saver inhibit; without it the desktop's own (session bus).
     std::function<void(bool)> inhibit;
     // The open-file dialog's answer in UTF-8, "" when cancelled; without it
     // the system's file dialog runs.
@@ -127,6 +128,7 @@ private:
     CPlayerPane* titleBar_ = nullptr;
     Window* advertisement_ = nullptr;
     PrerollPort* ad_ = nullptr;  // null: the stand-in
+    ScreenSaverInhibit* inhibit_ = nullptr;  // made on the first hold
     CPlayerDlg* video_ = nullptr;
     CPlayerPane* volume_ = nullptr;
     CPlayerPane* volumeLabel_ = nullptr;

@@ -108,7 +108,6 @@ int main(int argc, char** argv) {
                                 settings.clientApiHost);
     };
 #endif
-    host.inhibit = [](bool) {};
     auto* player = new zavo::CDlgPlayer(&main, host);
     main.player = player;
     player->MoveWindow(0, 0, 1280, 720);
