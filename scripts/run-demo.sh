@@ -68,6 +68,14 @@ fi
 echo
 echo "run-demo: ZavoTV's main window is not built yet; build/bin/ZavoTV is coming."
 echo "run-demo: until then the demo service runs on its own: portal http://$portal/client"
+if [ -x "$bin/zavo-player" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; }; then
+    # A relayed demo channel in the player window: the advertisement, then the channel.
+    export XDG_DATA_HOME="$data/xdg/data" XDG_CACHE_HOME="$data/xdg/cache"
+    export XDG_STATE_HOME="$data/xdg/state"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+    echo "run-demo: playing the demo channel zvlive-2002 in zavo-player"
+    "$bin/zavo-player" --relay zvlive-2002 || true
+fi
 if [ -x "$bin/ZavoVEZiRovozo" ]; then
     echo "run-demo: starting the update client against the demo update feed"
     "$bin/ZavoVEZiRovozo" -prompt || true
