@@ -6,6 +6,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "CDlgPauseButton.h"
+#include "CDlgPlayFailure.h"
 #include "CPlayerDlg.h"
 #include "CPlayerEngine.h"
 #include "CPlayerPane.h"
@@ -15,6 +17,7 @@
 #include "PlayerMessages.h"
 #include "PrerollPort.h"
 #include "ScreenSaverInhibit.h"
+#include "ServiceSettings.h"
 #include "SourceServices.h"
 #include "StrCoding.h"
 #include "TextCoding.h"
@@ -121,9 +124,7 @@ void CDlgPlayer::CreateChildren() {
     const QColor panel(24, 24, 28);
     carousel_ = new CPlayerPane(this, kIdPlayerCarousel, panel, QStringLiteral("频道推荐"));
     endPanel_ = new CPlayerPane(this, kIdPlayerEndPanel, panel, QStringLiteral("播放结束"));
-    failure_ = new CPlayerPane(this, kIdPlayerFailure, QColor(40, 40, 44),
-                               QStringLiteral("网络出错，请刷新页面"));
-    failure_->SetPressMessage(UM_PLAYER_COMMAND);
+    failure_ = new CDlgPlayFailure(this, QString::fromStdString(Settings().portalHost));
     buffering_ =
         new CPlayerPane(this, kIdPlayerBuffering, QColor(0, 0, 0), QStringLiteral("正在缓冲……"));
     controlBar_ = new CPlayerPane(this, kIdPlayerControlBar, QColor(30, 30, 30));
@@ -146,9 +147,7 @@ void CDlgPlayer::CreateChildren() {
     video_ = new CPlayerDlg(this);
     volume_ = new CPlayerPane(this, kIdPlayerVolume, panel);
     volumeLabel_ = new CPlayerPane(this, kIdPlayerVolumeLabel, panel);
-    pauseOverlay_ =
-        new CPlayerPane(this, kIdPlayerPauseOverlay, QColor(0, 0, 0), QStringLiteral("▶"));
-    pauseOverlay_->SetPressMessage(UM_PLAYER_RESUME);
+    pauseOverlay_ = new CDlgPauseButton(this);
     video_->SendToBottom();
     for (Window* hidden : std::initializer_list<Window*>{carousel_, endPanel_, failure_, buffering_,
                                                          settings_, infoBar_, advertisement_,

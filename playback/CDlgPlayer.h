@@ -118,7 +118,7 @@ private:
 
     CPlayerPane* carousel_ = nullptr;
     CPlayerPane* endPanel_ = nullptr;
-    CPlayerPane* failure_ = nullptr;
+    Window* failure_ = nullptr;
     CPlayerPane* buffering_ = nullptr;
     CPlayerPane* controlBar_ = nullptr;
     CPlayerPane* extendLeft_ = nullptr;
@@ -127,12 +127,12 @@ private:
     CPlayerPane* infoBar_ = nullptr;
     CPlayerPane* titleBar_ = nullptr;
     Window* advertisement_ = nullptr;
-    PrerollPort* ad_ = nullptr;  // null: the stand-in
+    PrerollPort* ad_ = nullptr;              // null: the stand-in
     ScreenSaverInhibit* inhibit_ = nullptr;  // made on the first hold
     CPlayerDlg* video_ = nullptr;
     CPlayerPane* volume_ = nullptr;
     CPlayerPane* volumeLabel_ = nullptr;
-    CPlayerPane* pauseOverlay_ = nullptr;
+    Window* pauseOverlay_ = nullptr;
 
     bool pauseImage_ = false;
     bool seekActive_ = false;

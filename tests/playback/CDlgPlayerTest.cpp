@@ -17,6 +17,7 @@
 #include "PlaybackSession.h"
 #include "PlayerMessages.h"
 #include "ScratchFolder.h"
+#include "ShellOpen.h"
 #include "WindowTestKit.h"
 
 namespace zavo {
@@ -116,6 +117,47 @@ TEST_F(PlayerWindowTest, PlayingFilmEndsAndTellsThePlayListOnce) {
     testkit::ProcessEvents(2200);
     EXPECT_EQ(library.Of(UM_PLAYLIST_ENDED).size(), 1u);
     EXPECT_EQ(player->TimeTextShown(), "00:00:00/00:00:00");
+}
+
+TEST_F(PlayerWindowTest, FailureButtonsRestartAndOpenThePortal) {
+    std::vector<QString> opened;
+    const ShellOpenHandler previous = SetShellOpenHandler([&](const ShellOpenRequest& r) {
+        opened.push_back(r.target);
+        return true;
+    });
+    test::ScratchFolder dir;
+    ASSERT_TRUE(player->Session().PlayAddress(dir.File("missing.mkv")));
+    ASSERT_TRUE(WaitUntil([this] { return player->IsPaneVisible(PlayerPane::Failure); }, 3000));
+    const std::uint32_t before = player->Session().Generation();
+    auto* failure = static_cast<Window*>(player->Pane(PlayerPane::Failure));
+    const auto press = [failure](int id) {
+        QWidget* button = failure->GetDlgItem(id);
+        ASSERT_NE(button, nullptr);
+        testkit::Click(button, QPoint(5, 5));
+    };
+    // "刷新页面" runs command 1: the request starts again (and fails again).
+    press(1002);
+    ASSERT_TRUE(WaitUntil([&] { return player->Session().Generation() > before; }, 3000));
+    press(1003);
+    press(1004);
+    SetShellOpenHandler(previous);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("http://")));
+    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("/member/index.php/Feel/feedback")));
+}
+
+TEST_F(PlayerWindowTest, PauseOverlayPressResumesPlay) {
+    const std::string film = test::SamplePath(test::Sample::kAvMp4);
+    ASSERT_FALSE(film.empty());
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(film)));
+    ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() == kPlayerPlaying; }, 10000));
+    player->Session().SetPaused(true);
+    ASSERT_TRUE(player->IsPaneVisible(PlayerPane::PauseOverlay));
+    ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() == kPlayerPaused; }, 3000));
+    testkit::Click(player->Pane(PlayerPane::PauseOverlay), QPoint(32, 32));
+    ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() != kPlayerPaused; }, 3000));
+    EXPECT_FALSE(player->IsPaneVisible(PlayerPane::PauseOverlay));
+    EXPECT_TRUE(player->PlayButtonPauseImage());
 }
 
 }  // namespace
