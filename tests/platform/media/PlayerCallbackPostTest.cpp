@@ -74,7 +74,8 @@ TEST(PlayerCallbackPostTest, PostingCallbacksNeverBlockStartAndStopOnTheUiThread
 
     CPlayer player;
     for (int round = 0; round < kRounds; ++round) {
-        ASSERT_EQ(player.Start(path.c_str(), &Poster::Video, &poster, &Poster::Audio, &poster,
+        // (EXPECT, not ASSERT: the watchdog must be joined below.)
+        EXPECT_EQ(player.Start(path.c_str(), &Poster::Video, &poster, &Poster::Audio, &poster,
                                &Poster::Format, &poster, nullptr, nullptr),
                   1);
         // Let it run for 0 to 78 ms while the UI thread handles what came.

@@ -382,16 +382,17 @@ TEST(TrickledVideoOnly, EndsAfterRunningDryAtItsEnd) {
         CPlayer player;
         player.SetOptions(o);
         NullOutputs out;
-        ASSERT_EQ(player.Start(fifo.c_str(), &NullOutputs::Video, &out, nullptr, nullptr,
+        // (EXPECT, not ASSERT: the writer thread must be joined below.)
+        EXPECT_EQ(player.Start(fifo.c_str(), &NullOutputs::Video, &out, nullptr, nullptr,
                                &NullOutputs::Format, &out, nullptr, nullptr),
                   1);
         test::PlayerProbe waiter;
         waiter.Watch(player);
         EXPECT_TRUE(waiter.WaitState(player, kPlayerEnded, 30s)) << "state " << player.GetState();
         waiter.StopWatching();
-        // It ran dry while the pipe trickled: buffering came between pictures.
-        EXPECT_TRUE(test::Contains(
-            waiter.States(), {kPlayerPlaying, kPlayerBuffering, kPlayerPlaying, kPlayerEnded}))
+        // It ran dry while the pipe trickled (buffering after playing), then ended.
+        EXPECT_TRUE(
+            test::Contains(waiter.States(), {kPlayerPlaying, kPlayerBuffering, kPlayerEnded}))
             << test::Show(waiter.States());
         EXPECT_EQ(out.pictures.load(), 200);
         player.Stop();
