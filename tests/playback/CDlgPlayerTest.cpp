@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <memory>
 
 #include "BoundedCopy.h"
@@ -158,6 +159,37 @@ TEST_F(PlayerWindowTest, PauseOverlayPressResumesPlay) {
     ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() != kPlayerPaused; }, 3000));
     EXPECT_FALSE(player->IsPaneVisible(PlayerPane::PauseOverlay));
     EXPECT_TRUE(player->PlayButtonPauseImage());
+}
+
+TEST_F(PlayerWindowTest, SoundReachesTheDeviceUnlessMuted) {
+    const std::string film = test::SamplePath(test::Sample::kAvMp4);
+    ASSERT_FALSE(film.empty());
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(film)));
+    ASSERT_TRUE(WaitUntil([this] { return player->Engine().SoundWrites() > 3; }, 10000));
+    EXPECT_TRUE(player->Engine().SoundOpen());
+
+    // Muted: the device stays open but is given nothing more.
+    player->Session().SetVolume(0);
+    testkit::ProcessEvents(200);  // a write under way finishes
+    const int writes = player->Engine().SoundWrites();
+    testkit::ProcessEvents(800);
+    EXPECT_EQ(player->Engine().SoundWrites(), writes);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(PlayerWindowTest, NoSoundDeviceStopsAndTellsOnce) {
+    const std::string film = test::SamplePath(test::Sample::kAvMp4);
+    ASSERT_FALSE(film.empty());
+    // A sound driver that does not exist: opening the device fails.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(film)));
+    const bool told = WaitUntil([this] { return !notices.empty(); }, 10000);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(told);
+    testkit::ProcessEvents(1500);
+    EXPECT_EQ(notices, std::vector<std::string>{"请检查音频设备是否接入"});
+    EXPECT_NE(player->Engine().GetState(), kPlayerPlaying);
+    EXPECT_FALSE(player->Engine().SoundOpen());
 }
 
 }  // namespace
