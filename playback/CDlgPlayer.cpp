@@ -8,6 +8,7 @@
 
 #include "CDlgPauseButton.h"
 #include "CDlgPlayFailure.h"
+#include "CDlgTitleBar.h"
 #include "CPlayerDlg.h"
 #include "CPlayerEngine.h"
 #include "CPlayerPane.h"
@@ -133,8 +134,7 @@ void CDlgPlayer::CreateChildren() {
     settings_ = new CPlayerPane(this, kIdPlayerSettings, panel, QStringLiteral("画面设置"));
     infoBar_ = new CPlayerPane(this, kIdPlayerInfoBar, QColor(14, 12, 13));
     infoBar_->SetLayeredAlpha(150);
-    titleBar_ = new CPlayerPane(this, kIdPlayerTitleBar, QColor(20, 20, 20));
-    titleBar_->SetLayeredAlpha(200);
+    titleBar_ = new CDlgTitleBar(this, host_.mainWindow);
     if (host_.makeAdvertisement) {
         ad_ = host_.makeAdvertisement(this);
         advertisement_ = ad_->AdWindow();
@@ -245,11 +245,11 @@ void CDlgPlayer::SetTimeText(const std::string& utf8) {
 }
 
 void CDlgPlayer::SetTitle(const std::string& gbk) {
-    titleBar_->SetText(FromGbk(gbk));
+    titleBar_->SetTitle(FromGbk(gbk));
 }
 
 QString CDlgPlayer::TitleShown() const {
-    return titleBar_->Text();
+    return titleBar_->Title();
 }
 
 void CDlgPlayer::SetInfoText(const std::string& utf8) {

@@ -14,6 +14,7 @@
 
 namespace zavo {
 
+class CDlgTitleBar;
 class CPlayerDlg;
 class CPlayerEngine;
 class CPlayerPane;
@@ -56,6 +57,7 @@ public:
     PlaybackSession& Session() { return *session_; }
     CPlayerEngine& Engine() { return *engine_; }
     CPlayerDlg* VideoArea() const { return video_; }
+    CDlgTitleBar* TitleBar() const { return titleBar_; }
     QWidget* Pane(PlayerPane pane) const;
     // The control bar's state as the session set it (until the bar exists).
     bool PlayButtonPauseImage() const { return pauseImage_; }
@@ -125,7 +127,7 @@ private:
     CPlayerPane* extendRight_ = nullptr;
     CPlayerPane* settings_ = nullptr;
     CPlayerPane* infoBar_ = nullptr;
-    CPlayerPane* titleBar_ = nullptr;
+    CDlgTitleBar* titleBar_ = nullptr;
     Window* advertisement_ = nullptr;
     PrerollPort* ad_ = nullptr;              // null: the stand-in
     ScreenSaverInhibit* inhibit_ = nullptr;  // made on the first hold

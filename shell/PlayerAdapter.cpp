@@ -4,6 +4,7 @@
 
 #include "CDlgAD.h"
 #include "CDlgPlayer.h"
+#include "CDlgTitleBar.h"
 #include "CPlayerEngine.h"
 #include "MainWindowMessages.h"
 #include "MediaTypes.h"
@@ -36,7 +37,7 @@ public:
     void Pause() override { Session().SetPaused(true); }
     void Resume() override { Session().SetPaused(false); }
     bool IsPaused() const override { return player_->Engine().GetState() == kPlayerPaused; }
-    void SetMini(bool) override {}
+    void SetMini(bool mini) override { player_->TitleBar()->SetMainMode(mini ? 1 : 0); }
     bool IsFullScreen() const override { return player_->Session().IsFullScreen(); }
     void LeaveFullScreen() override {
         if (Session().IsFullScreen())
@@ -48,7 +49,7 @@ public:
     void ShowPart(PlayerPart part, bool show) override { player_->ShowPane(PaneOf(part), show); }
     void ShowBanner(bool) override {}
     void SetToggleDirection(bool) override {}
-    void SetTopMostShown(bool) override {}
+    void SetTopMostShown(bool topMost) override { player_->TitleBar()->SetTopMost(topMost); }
     void ShowEndPanel(bool show) override {
         const bool live = Session().ItemKind() == kItemLiveChannel;
         player_->ShowPane(live ? PlayerPane::Carousel : PlayerPane::EndPanel, show);
