@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "CDlgInfoBar.h"
 #include "CDlgPauseButton.h"
 #include "CDlgPlayFailure.h"
 #include "CDlgTitleBar.h"
@@ -132,8 +133,7 @@ void CDlgPlayer::CreateChildren() {
     extendLeft_ = new CPlayerPane(this, kIdPlayerExtendLeft, QColor(60, 60, 60));
     extendRight_ = new CPlayerPane(this, kIdPlayerExtendRight, QColor(60, 60, 60));
     settings_ = new CPlayerPane(this, kIdPlayerSettings, panel, QStringLiteral("画面设置"));
-    infoBar_ = new CPlayerPane(this, kIdPlayerInfoBar, QColor(14, 12, 13));
-    infoBar_->SetLayeredAlpha(150);
+    infoBar_ = new CDlgInfoBar(this);
     titleBar_ = new CDlgTitleBar(this, host_.mainWindow);
     if (host_.makeAdvertisement) {
         ad_ = host_.makeAdvertisement(this);

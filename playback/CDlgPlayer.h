@@ -14,6 +14,7 @@
 
 namespace zavo {
 
+class CDlgInfoBar;
 class CDlgTitleBar;
 class CPlayerDlg;
 class CPlayerEngine;
@@ -126,7 +127,7 @@ private:
     CPlayerPane* extendLeft_ = nullptr;
     CPlayerPane* extendRight_ = nullptr;
     CPlayerPane* settings_ = nullptr;
-    CPlayerPane* infoBar_ = nullptr;
+    CDlgInfoBar* infoBar_ = nullptr;
     CDlgTitleBar* titleBar_ = nullptr;
     Window* advertisement_ = nullptr;
     PrerollPort* ad_ = nullptr;              // null: the stand-in
