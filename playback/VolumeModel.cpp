@@ -54,4 +54,17 @@ int VolumeModel::Percent() const {
     return static_cast<int>(static_cast<double>(position_) / kVolumeSteps * 100.0);
 }
 
+ControlRect VolumePopupRect(int w, int h) {
+    return {w - 130, h - 123, 25, 78};
+}
+
+ControlRect VolumeLabelRect(int w, int h, int knob, bool onResize) {
+    const int top = h - knob - (onResize ? 67 : 64);
+    return {w - 163, top, 29, 15};
+}
+
+std::string VolumeLabelText(int percent) {
+    return std::to_string(percent) + "%";
+}
+
 }  // namespace zavo

@@ -2,6 +2,9 @@
 // positions 0..56 counted upward from the bottom of a 12 x 68 bar.
 #pragma once
 
+#include <string>
+
+#include "ControlBarLayout.h"
 #include "PlayerMessages.h"
 
 namespace zavo {
@@ -35,5 +38,15 @@ public:
 private:
     int position_ = 0;
 };
+
+// The volume pop-up in the player's client area (W x H): (W - 130, H - 123)
+// to (W - 105, H - 45).
+ControlRect VolumePopupRect(int width, int height);
+// The percentage label beside a knob at height knob: after a label message
+// (W - 163, H - knob - 64) to (W - 134, H - knob - 49); after a resize of the
+// player three pixels higher.
+ControlRect VolumeLabelRect(int width, int height, int knob, bool onResize);
+// The label's text: the percent and "%".
+std::string VolumeLabelText(int percent);
 
 }  // namespace zavo
