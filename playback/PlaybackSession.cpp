@@ -60,17 +60,26 @@ bool PlaybackSession::PlaysVideoRecord() const {
     return itemKind_ == kItemVideo || (itemKind_ == kItemAddress && videoRequest_);
 }
 
+void PlaybackSession::StartWithTitle(const char* title, bool onDemand) {
+    view_.SetTitle(title);
+    ResolveAndStart();
+    ShowRequestControls(onDemand);
+}
+
+void PlaybackSession::ShowRequestControls(bool onDemand) {
+    // On-demand requests show the next-episode button and the time text.
+    ShowPane(PlayerPane::NextEpisode, onDemand);
+    ShowPane(PlayerPane::TimeText, onDemand);
+    ShowPane(PlayerPane::PauseOverlay, false);
+}
+
 bool PlaybackSession::PlayChannel(const ChannelItem& channel) {
     const ChannelItem copy = channel;  // the sender's record may be our own member
     if (!Accept(resolver_.TakeChannel(copy)))
         return false;
     channel_ = copy;
     fromChannelList_ = true;
-    view_.SetTitle(copy.title);
-    ResolveAndStart();
-    ShowPane(PlayerPane::NextEpisode, false);
-    ShowPane(PlayerPane::TimeText, false);
-    ShowPane(PlayerPane::PauseOverlay, false);
+    StartWithTitle(copy.title, false);
     return true;
 }
 
@@ -81,11 +90,7 @@ bool PlaybackSession::PlayCarouselChannel(const CarouselEntry& entry) {
         return false;
     carousel_ = copy;
     fromChannelList_ = false;
-    view_.SetTitle(copy.title);
-    ResolveAndStart();
-    ShowPane(PlayerPane::NextEpisode, false);
-    ShowPane(PlayerPane::TimeText, false);
-    ShowPane(PlayerPane::PauseOverlay, false);
+    StartWithTitle(copy.title, false);
     return true;
 }
 
@@ -95,11 +100,7 @@ bool PlaybackSession::PlayVideo(const PlayItem& video) {
         return false;
     video_ = copy;
     videoRequest_ = true;
-    view_.SetTitle(copy.title);
-    ResolveAndStart();
-    ShowPane(PlayerPane::NextEpisode, true);
-    ShowPane(PlayerPane::TimeText, true);
-    ShowPane(PlayerPane::PauseOverlay, false);
+    StartWithTitle(copy.title, true);
     return true;
 }
 
@@ -110,9 +111,7 @@ bool PlaybackSession::PlayAddress(const std::string& address) {
     // The start follows after a short wait, on a timer the next request cancels.
     addressPending_ = true;
     view_.SetTimer(kSessionTimerAddress, kAddressWaitMs);
-    ShowPane(PlayerPane::NextEpisode, true);
-    ShowPane(PlayerPane::TimeText, true);
-    ShowPane(PlayerPane::PauseOverlay, false);
+    ShowRequestControls(true);
     return true;
 }
 

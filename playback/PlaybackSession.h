@@ -120,6 +120,8 @@ private:
     bool Accept(std::optional<int> kind);
     void Begin(int kind);
     void ResolveAndStart();
+    void StartWithTitle(const char* title, bool onDemand);
+    void ShowRequestControls(bool onDemand);
     void NewGeneration();
     void ShowPane(PlayerPane pane, bool show) { view_.ShowPane(pane, show); }
     void HideIfVisible(PlayerPane pane);

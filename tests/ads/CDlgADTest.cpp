@@ -10,6 +10,7 @@
 #include "CDlgAD.h"
 #include "Messages.h"
 #include "MovieHost.h"
+#include "ParamNames.h"
 #include "PlayerMessages.h"
 #include "RawHttpServer.h"
 #include "ScratchFolder.h"
@@ -125,13 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CDlgADCommandTest,
                                            CommandRow{"play", {3}, true, true},
                                            CommandRow{"pause", {}, true, false},
                                            CommandRow{"something", {}, true, false}),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.command; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+                         [](const auto& info) { return test::AlnumName(info.param.command); });
 
 TEST(CDlgADTest, LocalMovieRunsAPrerollToItsEnd) {
     AdParent parent;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ParamNames.h"
 #include "RawHttpServer.h"
 #include "ScratchFolder.h"
 #include "WhichAd.h"
@@ -47,13 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentRow{"no list", "<root><lists><AdType>1</AdType></lists></root>", false, 0},
         DocumentRow{"html", "<html><body>404 Not Found</body></html>", false, 0},
         DocumentRow{"truncated", "<root><list><item><AdTy", false, 0}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const auto& info) { return test::AlnumName(info.param.what); });
 
 TEST(WhichAdTest, MissingFileAndFailedRequestsTakeTheLocalMovie) {
     int adType = 0;

@@ -14,6 +14,7 @@
 #include "FilmListMessages.h"
 #include "MainWindowMessages.h"
 #include "MediaTypes.h"
+#include "ParamNames.h"
 #include "PlaybackFakes.h"
 #include "PlaybackSession.h"
 #include "RelayControl.h"
@@ -190,13 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        for (int i = 0; i <= kPrerollLimitTicks; ++i)
                                            s.OnTimer(kSessionTimerTick);
                                    }}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const auto& info) { return test::AlnumName(info.param.what); });
 
 TEST_F(SessionTest, AnErrorAfterTheAdvertisementEndedChangesNothing) {
     session->PlayChannel(Channel(kLive));
