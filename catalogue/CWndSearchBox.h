@@ -1,0 +1,58 @@
+// The search box at the top of the library panel: an edit, the search button, the hot search
+// hint while idle, and its drop-down list.
+#pragma once
+
+#include <QImage>
+
+#include "Window.h"
+
+class QLineEdit;
+class CWndList;
+
+// Tells the panel UM_SEARCH_START (+33, wParam const QString* the box's keyword, lParam the
+// box), UM_SEARCH_SHOW (+34) and UM_SEARCH_TEXT (+32, wParam const QString*); a left click
+// anywhere in it posts UM_PLAYER_KEYS (0, 0) to the main window. UI thread only.
+class CWndSearchBox : public zavo::Window {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 29;
+    static constexpr int kEditId = 1;
+    static constexpr unsigned kHintTimer = 1;
+    static constexpr int kHintMs = 300;
+
+    explicit CWndSearchBox(QWidget* panel);
+
+    void SetMainWindow(zavo::WindowHandle main) { main_ = main; }
+    // The hot search hint written into the empty, unfocused edit (the catalogue loader's
+    // hint, handed over by the panel on the UI thread).
+    void SetHotSearchHint(const QString& hint) { hint_ = hint; }
+    QString HotSearchHint() const { return hint_; }
+    // The search button or Enter.
+    void StartSearch();
+    bool IsBusy() const { return busy_; }
+    QString LastKeyword() const { return last_; }
+    QString EditText() const;
+    QLineEdit* Edit() const { return edit_; }
+    CWndList* List() const { return list_; }
+    QRect ButtonRect() const;
+    // One look at the edit, as each tick of the hint timer does.
+    void WriteHintIfIdle();
+
+protected:
+    void OnPaint(QPainter& painter, const QRegion& dirty) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Layout();
+    void ClickedInBox();
+
+    QLineEdit* edit_ = nullptr;
+    CWndList* list_ = nullptr;
+    QImage button_;
+    QString hint_;
+    QString last_;
+    QString keyword_;  // what the last UM_SEARCH_START pointed at
+    QString text_;     // what the last UM_SEARCH_TEXT pointed at
+    zavo::WindowHandle main_ = 0;
+    bool busy_ = false;
+};
