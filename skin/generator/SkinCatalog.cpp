@@ -365,9 +365,10 @@ void Library(std::vector<SkinArtwork>& out) {
     Add(out, "滚动条-main.png", 10, 100, ScrollThumb(true, false));
     Add(out, "VScrollBar_bg.png", 10, 234, ScrollTrack(true));
     Add(out, "HScrollBar_bg.png", 234, 10, ScrollTrack(false));
-    // Live guide and carousel badges.
-    Add(out, "正在播放.png", 52, 16, Badge("正在播放", kAccent));
-    Add(out, "即将播放.png", 52, 16, Badge("即将播放", QColor(90, 90, 96)));
+    // Live guide and carousel badges. The guide leaves 24 pixels from a badge to its
+    // programme time, so each badge is one glyph wide.
+    Add(out, "正在播放.png", 22, 16, Badge("播", kAccent));
+    Add(out, "即将播放.png", 22, 16, Badge("预", QColor(90, 90, 96)));
     Add(out, "zhibo.png", 30, 14, Badge("直播", QColor(220, 40, 30)));
 }
 
