@@ -8,8 +8,10 @@
 
 #include "CDlgInfoBar.h"
 #include "CDlgPauseButton.h"
+#include "CDlgPlayCtrl.h"
 #include "CDlgPlayFailure.h"
 #include "CDlgTitleBar.h"
+#include "CPlayProgressCtrl.h"
 #include "CPlayerDlg.h"
 #include "CPlayerEngine.h"
 #include "CPlayerPane.h"
@@ -129,7 +131,11 @@ void CDlgPlayer::CreateChildren() {
     failure_ = new CDlgPlayFailure(this, QString::fromStdString(Settings().portalHost));
     buffering_ =
         new CPlayerPane(this, kIdPlayerBuffering, QColor(0, 0, 0), QStringLiteral("正在缓冲……"));
-    controlBar_ = new CPlayerPane(this, kIdPlayerControlBar, QColor(30, 30, 30));
+    PlayCtrlHost bar;
+    bar.player = Handle();
+    bar.mainWindow = host_.mainWindow;
+    bar.marquee = host_.marquee;
+    controlBar_ = new CDlgPlayCtrl(this, bar);
     extendLeft_ = new CPlayerPane(this, kIdPlayerExtendLeft, QColor(60, 60, 60));
     extendRight_ = new CPlayerPane(this, kIdPlayerExtendRight, QColor(60, 60, 60));
     settings_ = new CPlayerPane(this, kIdPlayerSettings, panel, QStringLiteral("画面设置"));
@@ -209,11 +215,14 @@ QWidget* CDlgPlayer::Pane(PlayerPane pane) const {
 void CDlgPlayer::ShowPane(PlayerPane pane, bool show) {
     if (pane == PlayerPane::NextEpisode) {
         nextEpisodeShown_ = show;
+        if (QWidget* next = controlBar_->GetDlgItem(kIdPlayCtrlNext))
+            next->setVisible(show);
         return;
     }
     if (pane == PlayerPane::TimeText) {
         timeTextShown_ = show;
-        controlBar_->SetText(show ? QString::fromStdString(timeText_) : QString());
+        if (QWidget* time = controlBar_->GetDlgItem(kIdPlayCtrlTime))
+            time->setVisible(show);
         return;
     }
     if (auto* w = static_cast<Window*>(Pane(pane))) {
@@ -236,12 +245,41 @@ bool CDlgPlayer::IsPlayerVisible() const {
     return isVisible();
 }
 
-void CDlgPlayer::SetSeekPositions(int, int) {}
+void CDlgPlayer::SetPlayButtonPause(bool pauseImage) {
+    controlBar_->SetPlayState(pauseImage);
+}
+
+bool CDlgPlayer::PlayButtonShowsPause() const {
+    return controlBar_->PlayState();
+}
+
+int CDlgPlayer::SeekRange() const {
+    return controlBar_->Progress()->Model().Range();
+}
+
+bool CDlgPlayer::IsSeekDragging() const {
+    return controlBar_->Progress()->Model().Dragging();
+}
+
+void CDlgPlayer::SetSeekPositions(int played, int buffered) {
+    controlBar_->Progress()->SetPositions(buffered, played);
+}
+
+void CDlgPlayer::SetSeekActive(bool active) {
+    controlBar_->Progress()->SetActive(active);
+}
+
+bool CDlgPlayer::IsSeekActive() const {
+    return controlBar_->Progress()->Model().Active();
+}
 
 void CDlgPlayer::SetTimeText(const std::string& utf8) {
     timeText_ = utf8;
-    if (timeTextShown_)
-        controlBar_->SetText(QString::fromStdString(utf8));
+    controlBar_->SetTimeText(QString::fromStdString(utf8));
+}
+
+void CDlgPlayer::SetStatusText(const std::string& utf8) {
+    controlBar_->SetStatusText(QString::fromStdString(utf8));
 }
 
 void CDlgPlayer::SetTitle(const std::string& gbk) {

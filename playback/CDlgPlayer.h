@@ -15,6 +15,7 @@
 namespace zavo {
 
 class CDlgInfoBar;
+class CDlgPlayCtrl;
 class CDlgTitleBar;
 class CPlayerDlg;
 class CPlayerEngine;
@@ -42,6 +43,8 @@ struct PlayerHost {
     // without it a stand-in reports "play" after prerollMs.
     std::function<PrerollPort*(Window* player)> makeAdvertisement;
     int prerollMs = 0;
+    // The control bar's marquee film (a web view; tests without the web engine turn it off).
+    bool marquee = true;
 };
 
 // UI thread only.
@@ -60,8 +63,8 @@ public:
     CPlayerDlg* VideoArea() const { return video_; }
     CDlgTitleBar* TitleBar() const { return titleBar_; }
     QWidget* Pane(PlayerPane pane) const;
-    // The control bar's state as the session set it (until the bar exists).
-    bool PlayButtonPauseImage() const { return pauseImage_; }
+    CDlgPlayCtrl* ControlBar() const { return controlBar_; }
+    bool PlayButtonPauseImage() const { return PlayButtonShowsPause(); }
     const std::string& TimeTextShown() const { return timeText_; }
     QString TitleShown() const;
     QString InfoTextShown() const;
@@ -70,15 +73,15 @@ public:
     void ShowPane(PlayerPane pane, bool show) override;
     bool IsPaneVisible(PlayerPane pane) const override;
     bool IsPlayerVisible() const override;
-    void SetPlayButtonPause(bool pauseImage) override { pauseImage_ = pauseImage; }
-    bool PlayButtonShowsPause() const override { return pauseImage_; }
-    int SeekRange() const override { return 1000; }
-    bool IsSeekDragging() const override { return false; }
+    void SetPlayButtonPause(bool pauseImage) override;
+    bool PlayButtonShowsPause() const override;
+    int SeekRange() const override;
+    bool IsSeekDragging() const override;
     void SetSeekPositions(int played, int buffered) override;
-    void SetSeekActive(bool active) override { seekActive_ = active; }
-    bool IsSeekActive() const override { return seekActive_; }
+    void SetSeekActive(bool active) override;
+    bool IsSeekActive() const override;
     void SetTimeText(const std::string& utf8) override;
-    void SetStatusText(const std::string& utf8) override { statusText_ = utf8; }
+    void SetStatusText(const std::string& utf8) override;
     void SetTitle(const std::string& gbk) override;
     void SetInfoText(const std::string& utf8) override;
     void ClearVideo() override;
@@ -123,7 +126,7 @@ private:
     CPlayerPane* endPanel_ = nullptr;
     Window* failure_ = nullptr;
     CPlayerPane* buffering_ = nullptr;
-    CPlayerPane* controlBar_ = nullptr;
+    CDlgPlayCtrl* controlBar_ = nullptr;
     CPlayerPane* extendLeft_ = nullptr;
     CPlayerPane* extendRight_ = nullptr;
     CPlayerPane* settings_ = nullptr;
@@ -137,12 +140,9 @@ private:
     CPlayerPane* volumeLabel_ = nullptr;
     Window* pauseOverlay_ = nullptr;
 
-    bool pauseImage_ = false;
-    bool seekActive_ = false;
     bool nextEpisodeShown_ = false;
     bool timeTextShown_ = false;
     std::string timeText_;
-    std::string statusText_;
     bool prerollPlayed_ = true;
     int savedVolume_ = 0;  // the volume before muting; 0 while not muted
 };

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "BoundedCopy.h"
+#include "CDlgPlayCtrl.h"
+#include "CPictureButton.h"
 #include "CDlgPlayer.h"
 #include "CPlayerDlg.h"
 #include "CPlayerEngine.h"
@@ -47,6 +49,7 @@ protected:
         host.mainWindow = main.Handle();
         host.library = library.Handle();
         host.notice = [this](const std::string& text) { notices.push_back(text); };
+        host.marquee = false;
         player = std::make_unique<CDlgPlayer>(nullptr, host);
         player->resize(640, 480);
         player->show();
@@ -152,8 +155,13 @@ TEST_F(PlayerWindowTest, PauseOverlayPressResumesPlay) {
     ASSERT_FALSE(film.empty());
     ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(film)));
     ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() == kPlayerPlaying; }, 10000));
-    player->Session().SetPaused(true);
-    ASSERT_TRUE(player->IsPaneVisible(PlayerPane::PauseOverlay));
+    // The tick gives the playing film's button its pause image.
+    ASSERT_TRUE(WaitUntil([this] { return player->PlayButtonPauseImage(); }, 3000));
+    // The control bar's play button pauses through its command.
+    testkit::Click(player->ControlBar()->Button(kIdPlayCtrlPlay), QPoint(5, 5));
+    ASSERT_TRUE(
+        WaitUntil([this] { return player->IsPaneVisible(PlayerPane::PauseOverlay); }, 3000));
+    EXPECT_FALSE(player->PlayButtonPauseImage());
     ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() == kPlayerPaused; }, 3000));
     testkit::Click(player->Pane(PlayerPane::PauseOverlay), QPoint(32, 32));
     ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() != kPlayerPaused; }, 3000));
