@@ -63,5 +63,29 @@ if [ "$status" -ne 0 ]; then
     echo "ZavoTV ended with $status after SIGTERM"
     exit 1
 fi
-test ! -e "$XDG_RUNTIME_DIR/ZavoTV.socket" || echo "note: the socket file stayed"
+
+# A crash after the pages loaded: one report in the dumps folder, and the process dies by
+# the signal (the system's core handling follows).
+export ZAVO_DEBUG=1 XDG_STATE_HOME="$scratch/state"
+"$prefix/bin/ZavoTV" > "$scratch/crash.log" 2>&1 &
+pid=$!
+for _ in $(seq 1 300); do
+    grep -q "load finished" "$scratch/crash.log" && break
+    sleep 0.1
+done
+grep -q "load finished" "$scratch/crash.log"
+kill -SEGV "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+if [ "$status" -ne $((128 + 11)) ]; then
+    echo "ZavoTV ended with $status after SIGSEGV, not by the signal"
+    exit 1
+fi
+reports=("$XDG_STATE_HOME"/ZavoTV/dumps/ZavoTV.*dmp.xml)
+test "${#reports[@]}" -eq 1
+test -s "${reports[0]}"
+grep -q "SIGSEGV (signal 11)" "${reports[0]}"
+test "$(stat -c %a "${reports[0]}")" = 600
+test "$(stat -c %a "$XDG_STATE_HOME/ZavoTV/dumps")" = 700
 echo "install and run: ok"
