@@ -12,8 +12,7 @@
 #include "PageDocuments.h"
 #include "PagePlayList.h"
 #include "RecordText.h"
-#include "StrCoding.h"
-#include "TextCoding.h"
+#include "SystemCodePage.h"
 
 namespace zavo {
 
@@ -44,28 +43,15 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-QString FromGbk(const char* gbk) {
-    std::string utf8;
-    StrCoding().GbkToUtf8(gbk, static_cast<int>(std::strlen(gbk)), utf8);
-    return QString::fromUtf8(utf8.c_str());
-}
-
-std::string ToGbk(const QString& text) {
-    std::vector<char> out(static_cast<std::size_t>(text.size()) * 2 + 4, '\0');
-    if (!WideToOem(text.toStdU16String(), out.data(), out.size()))
-        return {};
-    return out.data();
-}
-
 std::int32_t IdNumber(const char* text) {
     return static_cast<std::int32_t>(std::strtoul(text, nullptr, 10));
 }
 
 // The text before the first `separator` character (the whole text without one).
 std::string NameBefore(const char* titleGbk, const QString& separator) {
-    const QString title = FromGbk(titleGbk);
+    const QString title = FromSystemCodePage(titleGbk);
     const int at = title.indexOf(separator);
-    return at < 0 ? std::string(titleGbk) : ToGbk(title.left(at));
+    return at < 0 ? std::string(titleGbk) : ToSystemCodePage(title.left(at));
 }
 
 bool UsableId(const std::string& id) {
@@ -92,7 +78,7 @@ std::string EncodePathSegment(const std::string& text) {
 }
 
 std::string EpisodeNumberOfTitle(const std::string& titleGbk) {
-    const QString t = FromGbk(titleGbk.c_str());
+    const QString t = FromSystemCodePage(titleGbk.c_str());
     const int s = t.indexOf(QLatin1Char(' '));
     const int j = t.indexOf(QStringLiteral("集"));
     const int uCount = j - s;
@@ -106,7 +92,7 @@ std::string EpisodeNumberOfTitle(const std::string& titleGbk) {
         return {};
     QString v = u.right(vCount);
     v.chop(1);
-    return ToGbk(v);
+    return ToSystemCodePage(v);
 }
 
 PageBridge::PageBridge(PageBridgeHost host) : host_(std::move(host)) {

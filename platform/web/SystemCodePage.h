@@ -11,4 +11,7 @@ namespace zavo {
 // GBK bytes of text; a character GBK cannot express becomes '?'.
 std::string ToSystemCodePage(const QString& text);
 
+// The text of GBK bytes (a record's narrow text).
+QString FromSystemCodePage(const char* gbk);
+
 }  // namespace zavo
