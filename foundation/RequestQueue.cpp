@@ -1,5 +1,6 @@
 #include "RequestQueue.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "BoundedCopy.h"
@@ -57,6 +58,10 @@ void RequestQueue::Push(const RequestJob& job) {
 }
 
 bool RequestQueue::Pop(RequestJob* job) {
+    return Take(job, false);
+}
+
+bool RequestQueue::Take(RequestJob* job, bool byWorker) {
     std::unique_ptr<RequestJob> front;
     {
         std::lock_guard<std::mutex> lock(lock_);
@@ -64,22 +69,55 @@ bool RequestQueue::Pop(RequestJob* job) {
             return false;
         front = std::move(jobs_.front());
         jobs_.pop_front();
+        // Counted in the same step as the removal, so WaitIdle never sees a
+        // job that is neither waiting nor being sent.
+        if (byWorker)
+            ++sending_;
     }
+    const bool worth = Worth(*front);
+    if (worth && job != nullptr)
+        *job = *front;
+    if (byWorker && !worth)
+        FinishedOne();
+    return worth;
+}
+
+bool RequestQueue::Worth(const RequestJob& front) const {
     // The window check runs outside the queue lock: the window layer takes
     // its own lock, and a window thread may push while holding that one.
     WindowNotifier* notifier = notifier_.load();
     if (notifier == nullptr) {
         // Without a notifier no window can be told: a start-up that forgot
         // SetNotifier would otherwise lose every job without a trace.
-        DebugLog("request queue: no notifier set, job for %s dropped", LogUrl(front->url).c_str());
+        DebugLog("request queue: no notifier set, job for %s dropped", LogUrl(front.url).c_str());
         return false;
     }
-    if (front->notifyWindow == 0 || !notifier->IsWindow(front->notifyWindow) ||
-        front->url[0] == '\0' || front->verb[0] == '\0') {
-        return false;
+    return front.notifyWindow != 0 && notifier->IsWindow(front.notifyWindow) &&
+           front.url[0] != '\0' && front.verb[0] != '\0';
+}
+
+void RequestQueue::FinishedOne() {
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        --sending_;
     }
-    if (job != nullptr)
-        *job = *front;
+    wentIdle_.notify_all();
+}
+
+bool RequestQueue::WaitIdle(int timeoutMs) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    std::unique_lock<std::mutex> lock(lock_);
+    // Waiting jobs are taken by the workers' 40 ms poll, which signals nothing: wake up at
+    // least that often to look again.
+    while (!(jobs_.empty() && sending_ == 0)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        const auto step = std::min<std::chrono::steady_clock::duration>(
+            deadline - now, std::chrono::milliseconds(kRequestPollMs));
+        wentIdle_.wait_for(lock, step);
+    }
     return true;
 }
 
@@ -92,7 +130,7 @@ void RequestQueue::WorkerLoop() {
     auto job = std::make_unique<RequestJob>();
     while (!stop_.load()) {
         job->Reset();
-        if (!Pop(job.get())) {
+        if (!Take(job.get(), true)) {
             std::unique_lock<std::mutex> lock(idleLock_);
             idle_.wait_for(lock, std::chrono::milliseconds(kRequestPollMs),
                            [this] { return stop_.load(); });
@@ -105,6 +143,7 @@ void RequestQueue::WorkerLoop() {
                                     job->headers[0] != '\0' ? job->headers : nullptr);
         if (result == 1)
             Notify(*job);
+        FinishedOne();
     }
 }
 

@@ -84,6 +84,10 @@ public:
     bool Pop(RequestJob* job);
 
     std::size_t Pending() const;
+    // Waits until no job waits and no worker is sending one, at most timeoutMs.
+    // True when the queue went idle in time. Jobs pushed while it waits are
+    // waited for too. Any thread but a worker's.
+    bool WaitIdle(int timeoutMs);
     // The flag the transfers of this queue poll.
     const std::atomic<bool>& StopFlag() const { return stop_; }
 
@@ -95,8 +99,14 @@ private:
     std::atomic<WindowNotifier*> notifier_;
     std::atomic<bool> stop_{false};  // written by the main thread, read by workers and transfers
 
-    mutable std::mutex lock_;  // guards jobs_
+    bool Take(RequestJob* job, bool byWorker);
+    bool Worth(const RequestJob& front) const;
+    void FinishedOne();
+
+    mutable std::mutex lock_;  // guards jobs_ and sending_
     std::deque<std::unique_ptr<RequestJob>> jobs_;
+    int sending_ = 0;                 // jobs taken by workers and not yet finished
+    std::condition_variable wentIdle_;  // with lock_: signalled when a worker finishes a job
 
     std::mutex idleLock_;  // with idle_: lets StopWorkers cut an idle worker's 40 ms sleep
     std::condition_variable idle_;

@@ -199,6 +199,38 @@ TEST_F(RequestQueueTest, JobsNotWorthSendingAreDroppedWithoutARequest) {
     EXPECT_FALSE(zavo::test::FileExists(dir_.File("x")));
 }
 
+// WaitIdle covers both the jobs still waiting and the ones a worker is sending: it returns
+// only after the last transfer has ended, and gives up at its bound while one is held.
+TEST_F(RequestQueueTest, WaitIdleReturnsWhenTheLastJobIsSentAndGivesUpAtItsBound) {
+    Gate gate;
+    RawHttpServer server([&](const RawRequest&) {
+        gate.Wait();
+        RawReply reply;
+        reply.body = "ok";
+        return reply;
+    });
+    zavo::RequestQueue queue(1, &notifier_);
+    EXPECT_TRUE(queue.WaitIdle(0));  // nothing pushed yet
+    queue.Push(Job(server.Url("/a"), dir_.File("a"), "a"));
+    EXPECT_FALSE(queue.WaitIdle(100));  // no worker runs: the job still waits
+    queue.Push(Job(server.Url("/b"), dir_.File("b"), "b"));
+    queue.StartWorkers();
+    ASSERT_TRUE(server.WaitForRequests(1, 20s));
+    EXPECT_FALSE(queue.WaitIdle(200));  // /a is held in the server, /b waits
+    gate.Release(1);
+    ASSERT_TRUE(server.WaitForRequests(2, 20s));
+    EXPECT_EQ(queue.Pending(), 0u);
+    EXPECT_FALSE(queue.WaitIdle(200));  // nothing waits, but /b is still being sent
+    gate.Release(1);
+    EXPECT_TRUE(queue.WaitIdle(20000));
+    // Idle means finished: both notices are already posted.
+    EXPECT_EQ(notifier_.Notices().size(), 2u);
+    // A job dropped as not worth sending does not keep the queue busy.
+    queue.Push(Job(server.Url("/gone"), dir_.File("g"), "gone", "GET", 0));
+    EXPECT_TRUE(queue.WaitIdle(20000));
+    EXPECT_EQ(server.RequestCount(), 2u);
+}
+
 TEST_F(RequestQueueTest, FailedTransferPostsNothing) {
     std::string closedHost;
     {
