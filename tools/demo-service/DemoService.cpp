@@ -393,8 +393,8 @@ void DemoService::RoutePortal(httplib::Server& s) {
 
 void DemoService::RouteStatistics(httplib::Server& events, httplib::Server& analytics) {
     events.Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
-        stats_->Event(req.body);
-        res.set_content("ok\n", kText);
+        const std::string verdict = stats_->Event(req.get_header_value("Content-Type"), req.body);
+        res.set_content(verdict + "\n", kText);
     });
     analytics.Post("/man/api", [this](const httplib::Request& req, httplib::Response& res,
                                       const httplib::ContentReader& reader) {

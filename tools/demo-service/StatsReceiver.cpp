@@ -31,7 +31,11 @@ std::string StatsReceiver::Signature(const std::string& appKey, const std::strin
     return Sha1HexUpper(secret + h + secret);
 }
 
-void StatsReceiver::Event(const std::string& body) { Append("events", "ok", body); }
+std::string StatsReceiver::Event(const std::string& contentType, const std::string& body) {
+    const std::string verdict = contentType == kEventsContentType && !body.empty() ? "ok" : "bad-body";
+    Append("events", verdict, body);
+    return verdict;
+}
 
 void StatsReceiver::Feedback(const std::string& text) { Append("feedback", "ok", text); }
 

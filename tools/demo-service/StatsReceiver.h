@@ -27,8 +27,11 @@ public:
         std::string content;
     };
 
-    // A form-encoded events collector post.
-    void Event(const std::string& body);
+    // The Content-Type the events collector takes, exactly.
+    static constexpr const char* kEventsContentType = "application/x-www-form-urlencoded;charset=utf-8";
+    // A form-encoded events collector post: "bad-body" unless its Content-Type is exactly
+    // kEventsContentType and the body is not empty. Returns the verdict written to the log.
+    std::string Event(const std::string& contentType, const std::string& body);
     // An analytics gateway post: query values ak and s, the Content-Type
     // header, and the parts of its multipart body (parsed false when the body
     // was not one). The client sends one part "Raw" of type

@@ -71,8 +71,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, Analytics,
                                            AnalyticsCase{"notmultipart", true, true, false, "bad-body"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+const char kFormHeader[] = "Content-Type:application/x-www-form-urlencoded;charset=utf-8\r\n";
+
+// The collector takes form posts only: any other Content-Type, or none, or an empty body is
+// logged as bad-body.
+TEST(Statistics, EventsWithoutTheFormTypeOrWithoutABodyAreBadBodies) {
+    struct Case {
+        const char* headers;
+        const char* body;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {kFormHeader, "case=form", "ok"},
+        {"", "case=noheader", "bad-body"},
+        {"Content-Type: text/plain\r\n", "case=plain", "bad-body"},
+        {"Content-Type:application/x-www-form-urlencoded\r\n", "case=nocharset", "bad-body"},
+        {"Content-Type:application/x-www-form-urlencoded;charset=gbk\r\n", "case=gbk", "bad-body"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Post(Keys().eventsHost, "/events", c.headers, c.body)) << c.body;
+        EXPECT_NE(Log().find(std::string("events\t") + c.verdict + "\t" + c.body + "\n"), std::string::npos)
+            << c.body << "\n" << Log();
+    }
+    const std::size_t before = Log().size();
+    ASSERT_TRUE(Post(Keys().eventsHost, "/events", kFormHeader, ""));
+    EXPECT_EQ(Log().substr(before), "events\tbad-body\t\n");
+}
+
 TEST(Statistics, LogEscapesLineBreaksSoEachEventIsOneLine) {
-    ASSERT_TRUE(Post(Keys().eventsHost, "/events", "", "a\tb\nc\\d"));
+    ASSERT_TRUE(Post(Keys().eventsHost, "/events", kFormHeader, "a\tb\nc\\d"));
     EXPECT_NE(Log().find("events\tok\ta\\tb\\nc\\\\d\n"), std::string::npos);
 }
 
