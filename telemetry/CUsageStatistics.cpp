@@ -76,11 +76,15 @@ void CUsageStatistics::Push(const char* kind, const std::string& url, const std:
 }
 
 void CUsageStatistics::SendEvent(const std::string& text) {
+    if (text.empty())
+        return;
     Push("events", EventsUrl(options_.eventsHost), kEventsHeader, CutUtf8(text, kEventTextMax),
          kEventsResponseName);
 }
 
 void CUsageStatistics::SendAnalytics(const std::string& text) {
+    if (text.empty())
+        return;  // a trigger without an event (an unknown entry, a play time of no video)
     const std::string t = CutUtf8(text, kEventTextMax);
     const std::string signature = AnalyticsSignature(options_.appKey, options_.secret, t);
     Push("analytics", AnalyticsUrl(options_.analyticsHost, options_.appKey, signature),
