@@ -17,6 +17,7 @@
 #include "CPlayerPane.h"
 #include "Messages.h"
 #include "PlaybackSession.h"
+#include "PlayerConfig.h"
 #include "PlayerLayout.h"
 #include "PlayerMessages.h"
 #include "PrerollPort.h"
@@ -25,6 +26,7 @@
 #include "SourceServices.h"
 #include "StrCoding.h"
 #include "TextCoding.h"
+#include "VolumeModel.h"
 
 namespace zavo {
 
@@ -75,6 +77,13 @@ CDlgPlayer::CDlgPlayer(QWidget* parent, PlayerHost host)
     };
     engine_ = std::make_unique<CPlayerEngine>(video_->Handle(), std::move(hooks));
     session_ = std::make_unique<PlaybackSession>(*engine_, sources_->Resolver(), *this);
+    // The stored picture and volume settings: colours, volume, aspect.
+    pictureVolume_ = std::make_unique<PictureVolumeState>(*this);
+    const PlayerConfig config = PlayerConfig::Load();
+    pictureVolume_->Load(config);
+    PictureSettings picture = session_->Picture();
+    picture.aspect = config.scale;
+    session_->SetPictureSettings(picture);
 
     for (unsigned message : {UM_PLAYER_FULL_SCREEN, UM_PLAYER_PLAY_PAUSE, UM_PLAYER_ASPECT,
                              UM_PLAYER_COMMAND, UM_PLAYER_SHOW_CONTROLS, UM_PLAYER_AD_EVENT,
@@ -117,6 +126,9 @@ CDlgPlayer::CDlgPlayer(QWidget* parent, PlayerHost host)
 CDlgPlayer::~CDlgPlayer() {
     Window::KillTimer(kSessionTimerTick);
     session_->StopPlayback(true, false);
+    PlayerConfig config = pictureVolume_->Current();
+    config.scale = session_->Picture().aspect;
+    config.Save();
     engine_.reset();
     if (ExitHook())
         ExitHook()(0);
@@ -383,28 +395,72 @@ void CDlgPlayer::UpdateCursor(bool show) {
     video_->SetCursorShape(shape);
 }
 
-void CDlgPlayer::SettingsCommand(WParam command, LParam) {
-    if (command == kPlayerCommandMute) {
-        // The volume before muting comes back with the next press.
-        if (savedVolume_ == 0) {
-            savedVolume_ = session_->Volume() == 0 ? 32767 : session_->Volume();
-            session_->SetVolume(0);
-        } else {
-            session_->SetVolume(savedVolume_);
-            savedVolume_ = 0;
-        }
-    } else if (command == kPlayerCommandToggleSettings) {
-        settings_->ShowWindow(settings_->isHidden());
-    } else if (command == kPlayerCommandCancelSettings) {
-        settings_->ShowWindow(false);
+void CDlgPlayer::SettingsCommand(WParam command, LParam argument) {
+    switch (command) {
+        case kPlayerCommandMute:
+            // The bar's mute button has flipped with its click.
+            pictureVolume_->OnMute();
+            return;
+        case kPlayerCommandToggleSettings:
+            pictureVolume_->OnToggleSettings();
+            return;
+        case kPlayerCommandCancelSettings:
+            pictureVolume_->OnCancel();
+            return;
+        case kPlayerCommandValueChange:
+            if (const auto* change = PointerFrom<const PlayerValueChange>(argument))
+                pictureVolume_->OnValueChange(*change);
+            return;
+        default:
+            return;
     }
 }
 
+void CDlgPlayer::SetColor(int brightness, int contrast, int saturation) {
+    PictureSettings picture = session_->Picture();
+    picture.brightness = brightness;
+    picture.contrast = contrast;
+    picture.saturation = saturation;
+    session_->SetPictureSettings(picture);
+    engine_->SetColor(brightness, contrast, saturation);
+}
+
+void CDlgPlayer::SetVolumeWord(std::uint32_t word) {
+    session_->SetVolume(static_cast<int>(word & 0xFFFF));
+}
+
+void CDlgPlayer::SetMuteButton(bool muted) {
+    controlBar_->SetMuteState(muted);
+}
+
+bool CDlgPlayer::MuteButton() const {
+    return controlBar_->MuteState();
+}
+
+void CDlgPlayer::MoveVolumeBar(int position, bool report) {
+    VolumeModel model;
+    model.SetPosition(position);
+    volumeKnob_ = model.Position();
+    if (report)
+        pictureVolume_->OnValueChange(model.Report());
+}
+
+void CDlgPlayer::ShowSettings(bool show) {
+    settings_->ShowWindow(show);
+}
+
+bool CDlgPlayer::SettingsShown() const {
+    return !settings_->isHidden();
+}
+
 void CDlgPlayer::StepVolume(bool up) {
-    const int step = 65535 / 20;
-    int volume = session_->Volume() + (up ? step : -step);
-    volume = volume < 0 ? 0 : (volume > 65535 ? 65535 : volume);
-    session_->SetVolume(volume);
+    VolumeModel model;
+    model.SetPosition(volumeKnob_);
+    if (up)
+        model.KeyUp();
+    else
+        model.KeyDown();
+    MoveVolumeBar(model.Position(), true);
 }
 
 PlayerView::ChosenFile CDlgPlayer::ChooseFile() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Dialog.h"
+#include "PictureVolumeState.h"
 #include "PlayerView.h"
 
 namespace zavo {
@@ -48,7 +49,7 @@ struct PlayerHost {
 };
 
 // UI thread only.
-class CDlgPlayer : public Dialog, public PlayerView {
+class CDlgPlayer : public Dialog, public PlayerView, public PictureVolumeView {
     Q_OBJECT
 public:
     CDlgPlayer(QWidget* parent, PlayerHost host);
@@ -68,6 +69,22 @@ public:
     const std::string& TimeTextShown() const { return timeText_; }
     QString TitleShown() const;
     QString InfoTextShown() const;
+
+    // The picture and volume values (Conf.ini "MAIN" read at creation, written at
+    // destruction).
+    const PictureVolumeState& PictureVolume() const { return *pictureVolume_; }
+
+    // PictureVolumeView
+    void SetColor(int brightness, int contrast, int saturation) override;
+    void SetVolumeWord(std::uint32_t word) override;
+    void SetMuteButton(bool muted) override;
+    bool MuteButton() const override;
+    void MoveVolumeBar(int position, bool report) override;
+    int VolumeBarPosition() const override { return volumeKnob_; }
+    void SetSliders(int, int, int) override {}
+    void MarkAspect(int) override {}
+    void ShowSettings(bool show) override;
+    bool SettingsShown() const override;
 
     // PlayerView
     void ShowPane(PlayerPane pane, bool show) override;
@@ -144,7 +161,8 @@ private:
     bool timeTextShown_ = false;
     std::string timeText_;
     bool prerollPlayed_ = true;
-    int savedVolume_ = 0;  // the volume before muting; 0 while not muted
+    std::unique_ptr<PictureVolumeState> pictureVolume_;
+    int volumeKnob_ = 0;  // the volume bar's knob (0..56) until the pop-up exists
 };
 
 }  // namespace zavo

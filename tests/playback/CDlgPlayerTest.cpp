@@ -9,8 +9,8 @@
 
 #include "BoundedCopy.h"
 #include "CDlgPlayCtrl.h"
-#include "CPictureButton.h"
 #include "CDlgPlayer.h"
+#include "CPictureButton.h"
 #include "CPlayerDlg.h"
 #include "CPlayerEngine.h"
 #include "FilmListMessages.h"
@@ -18,6 +18,7 @@
 #include "MediaSamples.h"
 #include "MediaTypes.h"
 #include "PlaybackSession.h"
+#include "PlayerConfig.h"
 #include "PlayerMessages.h"
 #include "ScratchFolder.h"
 #include "ShellOpen.h"
@@ -45,6 +46,7 @@ protected:
     PlayerWindowTest()
         : main({UM_COUNTER_CALL, UM_USAGE_EVENT, UM_PLAYER_KEYS, UM_FULL_SCREEN}),
           library({UM_PLAYLIST_ENDED, UM_PLAYLIST_NEXT, UM_PLAYLIST_RESUME}) {
+        test::UseScratchXdgFolders();  // Conf.ini goes to the test's own data folder
         PlayerHost host;
         host.mainWindow = main.Handle();
         host.library = library.Handle();
@@ -198,6 +200,35 @@ TEST_F(PlayerWindowTest, NoSoundDeviceStopsAndTellsOnce) {
     EXPECT_EQ(notices, std::vector<std::string>{"请检查音频设备是否接入"});
     EXPECT_NE(player->Engine().GetState(), kPlayerPlaying);
     EXPECT_FALSE(player->Engine().SoundOpen());
+}
+
+TEST_F(PlayerWindowTest, PictureAndVolumeSettingsAreSavedAndReadBack) {
+    PlayerValueChange volume{kValueChangeVolume, 0.25, 0};
+    player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&volume));
+    PlayerValueChange contrast{kValueChangeContrast, 0.0, -30};
+    player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&contrast));
+    player->SendMessage(UM_PLAYER_ASPECT, 3, 0);
+    EXPECT_EQ(player->Session().Volume(), static_cast<int>(VolumeWord(0.25) & 0xFFFF));
+    player.reset();  // destruction writes Conf.ini
+
+    const PlayerConfig saved = PlayerConfig::Load();
+    EXPECT_DOUBLE_EQ(saved.volume, 0.25);
+    EXPECT_EQ(saved.contrast, -30);
+    EXPECT_EQ(saved.scale, 3);
+
+    PlayerHost host;
+    host.marquee = false;
+    player = std::make_unique<CDlgPlayer>(nullptr, host);
+    EXPECT_EQ(player->Session().Volume(), static_cast<int>(VolumeWord(0.25) & 0xFFFF));
+    EXPECT_EQ(player->Session().Picture().contrast, -30);
+    EXPECT_EQ(player->Session().Picture().aspect, 3);
+    // Mute takes the volume to nothing; a second press brings it back.
+    player->ControlBar()->SetMuteState(true);
+    player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandMute, 0);
+    EXPECT_EQ(player->Session().Volume(), 0);
+    player->ControlBar()->SetMuteState(false);
+    player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandMute, 0);
+    EXPECT_EQ(player->Session().Volume(), static_cast<int>(VolumeWord(0.25) & 0xFFFF));
 }
 
 }  // namespace
