@@ -1,0 +1,247 @@
+// The library panel: its layout table, then the panel offscreen against the demo service
+// under a recording main window.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "CDlgFilmList.h"
+#include "CImgTreeCtrl.h"
+#include "CPictureButton.h"
+#include "CWndPlayTypeSelectBox.h"
+#include "CWndSearchBox.h"
+#include "CWndToolbar.h"
+#include "DemoTestService.h"
+#include "ImgTreeMessages.h"
+#include "MainWindowMessages.h"
+#include "RecordText.h"
+#include "ScratchFolder.h"
+#include "SearchBoxNotices.h"
+#include "WebMessages.h"
+#include "WindowTestKit.h"
+
+using namespace zavo;
+using namespace zavo::testkit;
+
+namespace {
+
+const bool kScratch = (zavo::test::UseScratchXdgFolders(), true);
+
+// ---- Layout ---------------------------------------------------------------------------
+
+TEST(FilmListLayout, PlacesEveryChildByViewAndStrip) {
+    struct Case {
+        FilmListView view;
+        bool stripWanted;
+        bool stripShown;
+        QRect liveTree;
+    };
+    const int w = 320, h = 600;
+    for (const Case& c : {Case{FilmListView::Library, true, true, QRect(0, 68, w, h - 178)},
+                          Case{FilmListView::Search, true, true, QRect(0, 68, w, h - 178)},
+                          Case{FilmListView::Library, false, false, QRect(0, 68, w, h - 68)},
+                          Case{FilmListView::PlayList, true, false, QRect(0, 68, w, h - 68)}}) {
+        const FilmListLayout l = FilmListLayout::For(w, h, c.view, c.stripWanted);
+        EXPECT_EQ(l.stripShown, c.stripShown);
+        EXPECT_EQ(l.liveTree, c.liveTree);
+        EXPECT_EQ(l.searchTree, c.liveTree);
+        EXPECT_EQ(l.searchBox, QRect(1, 0, w - 2, 29));
+        EXPECT_EQ(l.libraryTab, QRect(1, 30, w / 2 - 1, 35));
+        EXPECT_EQ(l.playListTab, QRect(w / 2 + 1, 30, w / 2 - 1, 35));
+        EXPECT_EQ(l.filterBox, QRect((w - 270) / 2, 68, 270, 25));
+        EXPECT_EQ(l.playListTree, QRect(0, 96, w, h - 130));
+        EXPECT_EQ(l.toolbar, QRect(1, h - 31, w - 2, 30));
+        if (c.stripShown) {
+            // The viewer sees the page's part (12, 17)-(312, 117) as 300 x 100 at the bottom left.
+            EXPECT_EQ(l.stripHolder, QRect(0, h - 100, 300, 100));
+            EXPECT_EQ(l.stripView, QRect(-12, -17, w + 41, 138));
+        } else {
+            EXPECT_TRUE(l.stripHolder.isEmpty());
+        }
+    }
+}
+
+// ---- The panel against the demo -------------------------------------------------------
+
+const std::initializer_list<unsigned> kMainMessages = {
+    UM_PLAY, UM_PLAYER_KEYS, UM_SHOW_INFO_PAGE, UM_SWITCH_END_PANEL, UM_USAGE_EVENT, WM_COMMAND};
+
+class FilmList : public testing::Test {
+protected:
+    void SetUp() override {
+        main_ = std::make_unique<MessageRecorder>(kMainMessages);
+        main_->resize(320, 600);
+        FilmListOptions o;
+        o.apiHost = zavo::demo::test::Keys().clientApiHost;
+        o.playListPath = folder_.File("PlayListInfoXML");
+        o.runMenu = [this](QPoint) { return menuChoice_; };
+        // The loader's guard counts from its creation in wall-clock seconds.
+        now_ = std::time(nullptr);
+        o.clock = [this] { return now_; };
+        panel_ = new CDlgFilmList(main_.get(), o);
+        panel_->MoveWindow(0, 0, 320, 600);
+        main_->show();
+    }
+    void TearDown() override {
+        delete panel_;
+        main_.reset();
+    }
+    // Waits until the live root's five categories hold their channels.
+    void WaitForCatalogue() {
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const CatalogueModel& m = panel_->Loader().LiveTree();
+                if (m.Children(kNoNode).size() != 5)
+                    return false;
+                std::size_t channels = 0;
+                for (NodeId c : m.Children(m.Children(kNoNode)[0])) {
+                    for (NodeId ch : m.Children(c))
+                        if (m.Find(ch)->kind == NodeKind::LiveChannel)
+                            ++channels;
+                }
+                return channels == 30;
+            },
+            30000));
+        ProcessEvents(50);
+    }
+    // The first node of that kind in a model, found depth first.
+    static NodeId FirstOfKind(const CatalogueModel& m, NodeKind kind, NodeId from = kNoNode) {
+        for (NodeId child : m.Children(from)) {
+            if (m.Find(child)->kind == kind)
+                return child;
+            if (NodeId deeper = FirstOfKind(m, kind, child))
+                return deeper;
+        }
+        return kNoNode;
+    }
+
+    zavo::test::ScratchFolder folder_;
+    std::unique_ptr<MessageRecorder> main_;
+    CDlgFilmList* panel_ = nullptr;
+    int menuChoice_ = 0;
+    std::time_t now_ = 0;
+};
+
+TEST_F(FilmList, OpensOnTheLibraryWithTheDemoCatalogue) {
+    EXPECT_EQ(panel_->View(), FilmListView::Library);
+    EXPECT_TRUE(panel_->LiveTree()->isVisible());
+    EXPECT_FALSE(panel_->PlayListTree()->isVisible());
+    EXPECT_FALSE(panel_->SearchTree()->isVisible());
+    EXPECT_TRUE(panel_->Tab(CDlgFilmList::kLibraryTabId)->IsSelected());
+    EXPECT_TRUE(panel_->HasTimer(CDlgFilmList::kRenewTimer));
+    EXPECT_EQ(panel_->LiveTree()->ControlId(), 121);
+    EXPECT_EQ(panel_->PlayListTree()->ControlId(), 1000);
+    EXPECT_EQ(panel_->LiveTree()->geometry(), QRect(0, 68, 320, 600 - 178));
+    EXPECT_TRUE(panel_->StripHolder()->isVisible());
+    WaitForCatalogue();
+    const ImgTreeRows& rows = panel_->LiveTree()->Rows();
+    ASSERT_EQ(rows.Children(kTreeNone).size(), 5u);
+    const TreeItem root = rows.Children(kTreeNone)[0];
+    EXPECT_EQ(rows.Text(root), QString::fromUtf8(kLiveRootTitle));
+    EXPECT_EQ(rows.Children(root).size(), 5u);
+    // The search summary row is there from the start.
+    EXPECT_EQ(panel_->SearchTree()->Rows().Children(kTreeNone).size(), 1u);
+}
+
+TEST_F(FilmList, ViewsFollowTabsAndSearchBoxAndTheStripStaysClosedUntilAResize) {
+    struct Step {
+        std::function<void(CDlgFilmList&)> act;
+        FilmListView view;
+        bool strip;
+    };
+    const std::vector<Step> steps = {
+        {[](CDlgFilmList& p) { p.SendMessage(WM_COMMAND, CDlgFilmList::kPlayListTabId, 0); },
+         FilmListView::PlayList, false},
+        {[](CDlgFilmList& p) { p.SendMessage(UM_SEARCH_SHOW); }, FilmListView::Search, true},
+        {[](CDlgFilmList& p) { p.SendMessage(UM_EXPLORER_CLOSE); }, FilmListView::Search, false},
+        {[](CDlgFilmList& p) { p.SendMessage(WM_COMMAND, CDlgFilmList::kLibraryTabId, 0); },
+         FilmListView::Library, false},
+        {[](CDlgFilmList& p) { p.MoveWindow(0, 0, 320, 580); }, FilmListView::Library, true},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].act(*panel_);
+        ProcessEvents();
+        EXPECT_EQ(panel_->View(), steps[i].view) << i;
+        EXPECT_EQ(panel_->StripHolder()->isVisible(), steps[i].strip) << i;
+        const bool list = steps[i].view == FilmListView::PlayList;
+        EXPECT_EQ(panel_->PlayListTree()->isVisible(), list) << i;
+        EXPECT_EQ(panel_->FilterBox()->isVisible(), list) << i;
+        EXPECT_EQ(panel_->Toolbar()->isVisible(), list) << i;
+        EXPECT_EQ(panel_->SearchTree()->isVisible(), steps[i].view == FilmListView::Search) << i;
+    }
+    // Closed strip: the live tree reaches the bottom.
+    panel_->SendMessage(UM_EXPLORER_CLOSE);
+    EXPECT_EQ(panel_->LiveTree()->geometry(), QRect(0, 68, 320, 580 - 68));
+}
+
+TEST_F(FilmList, ADoubleClickedChannelPlaysAndIsReplayedByTimerThree) {
+    WaitForCatalogue();
+    const CatalogueModel& m = panel_->Loader().LiveTree();
+    const NodeId channel = FirstOfKind(m, NodeKind::LiveChannel);
+    ASSERT_NE(channel, kNoNode);
+    const ChannelItem expected = *m.Find(channel)->As<ChannelItem>();
+    const TreeItem item = panel_->LiveMirror().ItemOf(channel);
+    ASSERT_NE(item, kTreeNone);
+    panel_->SendMessage(UM_TREE_DBLCLICK, item, panel_->LiveTree()->Handle());
+    ASSERT_TRUE(WaitUntil([&] { return !main_->Of(UM_PLAY).empty(); }));
+    auto play = main_->Of(UM_PLAY)[0];
+    EXPECT_EQ(play.lParam, kPlayKindChannel);
+    EXPECT_STREQ(PointerFrom<ChannelItem>(play.wParam)->title, expected.title);
+    EXPECT_EQ(main_->Of(UM_USAGE_EVENT).at(0).lParam, 1);
+    EXPECT_EQ(panel_->HasTimer(CDlgFilmList::kReplayTimer), expected.switchMode == 0);
+    ASSERT_TRUE(WaitUntil([&] { return panel_->PostedCopies() == 0; }));
+
+    // Each tick plays the remembered channel again, also after a renewal.
+    main_->Clear();
+    panel_->SendMessage(WM_TIMER, CDlgFilmList::kReplayTimer, 0);
+    ASSERT_TRUE(WaitUntil([&] { return main_->Of(UM_PLAY).size() == 1; }));
+    panel_->SendMessage(WM_TIMER, CDlgFilmList::kRenewTimer, 0);
+    WaitForCatalogue();
+    panel_->SendMessage(WM_TIMER, CDlgFilmList::kReplayTimer, 0);
+    ASSERT_TRUE(WaitUntil([&] { return main_->Of(UM_PLAY).size() == 2; }));
+    EXPECT_STREQ(PointerFrom<ChannelItem>(main_->Of(UM_PLAY)[1].wParam)->title, expected.title);
+}
+
+TEST_F(FilmList, SearchThenADoubleClickedHitPlaysAndIsSaved) {
+    const QString keyword = QString::fromUtf8("山海");
+    panel_->SendMessage(UM_SEARCH_START, PointerWParam(&keyword), panel_->SearchBox()->Handle());
+    EXPECT_EQ(panel_->View(), FilmListView::Search);
+    const CatalogueModel& m = panel_->Loader().SearchTree();
+    ASSERT_TRUE(WaitUntil([&] { return FirstOfKind(m, NodeKind::SearchHit) != kNoNode; }, 30000));
+    ProcessEvents(50);
+    const NodeId hit = FirstOfKind(m, NodeKind::SearchHit);
+    const TreeItem item = panel_->SearchMirror().ItemOf(hit);
+    ASSERT_NE(item, kTreeNone);
+    panel_->SendMessage(UM_TREE_DBLCLICK, item, panel_->SearchTree()->Handle());
+    ASSERT_TRUE(WaitUntil([&] { return !main_->Of(UM_PLAY).empty(); }));
+    EXPECT_EQ(main_->Of(UM_PLAY)[0].lParam, kPlayKindVideo);
+    EXPECT_EQ(main_->Of(UM_USAGE_EVENT).at(0).lParam, 3);
+    EXPECT_FALSE(panel_->Store().Entries().empty());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder_.File("PlayListInfoXML"))));
+    // The play list tree shows what the store holds.
+    EXPECT_EQ(panel_->PlayListTree()->Rows().Children(kTreeNone).size(),
+              panel_->Store().Entries().size());
+}
+
+TEST_F(FilmList, MenuCommandsAndTheRefreshGuard) {
+    WaitForCatalogue();
+    menuChoice_ = CDlgFilmList::kMenuSettings;
+    panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
+    ASSERT_EQ(main_->Of(WM_COMMAND).size(), 1u);
+    EXPECT_EQ(LoWord(main_->Of(WM_COMMAND)[0].wParam), 1008u);
+    const std::uint64_t generation = panel_->Loader().Generation();
+    menuChoice_ = CDlgFilmList::kMenuRefresh;
+    now_ += 10;  // within 16 s of the panel's creation: nothing
+    panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
+    EXPECT_EQ(panel_->Loader().Generation(), generation);
+    now_ += 10;
+    panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
+    EXPECT_EQ(panel_->Loader().Generation(), generation + 1);
+    WaitForCatalogue();
+}
+
+TEST_F(FilmList, ClosingWhileTheCatalogueLoadsReturns) {
+    // The panel is destroyed in TearDown right away, with its first passes under way.
+    EXPECT_FALSE(panel_->Loader().Idle());
+}
+
+}  // namespace
