@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(Commands, CDlgADCommandTest,
                                            CommandRow{"pause", {}, true, false},
                                            CommandRow{"something", {}, true, false}),
                          [](const auto& info) { return test::AlnumName(info.param.command); });
+
+TEST(CDlgADTest, TheMovieShowsInsideTheTranslucentWindow) {
+    AdParent parent;
+    parent.SetBackgroundColor(QColor(255, 0, 0));
+    CDlgAD ad(&parent, kVendor, "");
+    ad.MoveWindow(0, 30, 640, 412);
+    ad.ShowWindow(true);
+    ASSERT_TRUE(test::WaitUntil([&] { return ad.Movie()->IsLoaded(); }, 20000));
+    // The movie's dark page, not the window's white: it paints inside the
+    // translucent child, with a little of the red parent through it.
+    QColor seen;
+    const bool dark = test::WaitUntil(
+        [&] {
+            const QImage image = parent.grab().toImage();
+            seen = image.pixelColor(8, 40);
+            return seen.green() < 100 && seen.blue() < 100;
+        },
+        10000);
+    EXPECT_TRUE(dark) << seen.name().toStdString();
+}
 
 TEST(CDlgADTest, LocalMovieRunsAPrerollToItsEnd) {
     AdParent parent;
