@@ -5,7 +5,7 @@
 #include "CDlgMorvaneHtml.h"
 #include "CExplorer_count.h"
 #include "CPlaceholderChild.h"
-#include "CStoreLibraryPanel.h"
+#include "CFilmListPanel.h"
 #include "MainWindowMessages.h"
 #include "PlayerAdapter.h"
 
@@ -50,7 +50,7 @@ PagePort* MakePage(Window* parent, PagePlayList* playList) {
 
 ShellPorts MakeProgramChildren(Window* parent) {
     ShellPorts ports;
-    ports.libraryPanel = new CStoreLibraryPanel(parent, kIdLibraryPanel);
+    ports.libraryPanel = MakeFilmListPanel(parent);
     ports.infoPage = MakePage(parent, ports.libraryPanel);
     ports.player = MakePlayerWindow(parent);
     ports.liveGuide = new CPlaceholderChild(parent, kIdLiveGuide);
