@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "CDlgBuffering.h"
 #include "CDlgInfoBar.h"
 #include "CDlgPauseButton.h"
 #include "CDlgPlayCtrl.h"
@@ -141,8 +142,7 @@ void CDlgPlayer::CreateChildren() {
     carousel_ = new CPlayerPane(this, kIdPlayerCarousel, panel, QStringLiteral("频道推荐"));
     endPanel_ = new CPlayerPane(this, kIdPlayerEndPanel, panel, QStringLiteral("播放结束"));
     failure_ = new CDlgPlayFailure(this, QString::fromStdString(Settings().portalHost));
-    buffering_ =
-        new CPlayerPane(this, kIdPlayerBuffering, QColor(0, 0, 0), QStringLiteral("正在缓冲……"));
+    buffering_ = new CDlgBuffering(this, host_.marquee);
     PlayCtrlHost bar;
     bar.player = Handle();
     bar.mainWindow = host_.mainWindow;

@@ -15,6 +15,7 @@
 
 namespace zavo {
 
+class CDlgBuffering;
 class CDlgInfoBar;
 class CDlgPlayCtrl;
 class CDlgTitleBar;
@@ -44,7 +45,8 @@ struct PlayerHost {
     // without it a stand-in reports "play" after prerollMs.
     std::function<PrerollPort*(Window* player)> makeAdvertisement;
     int prerollMs = 0;
-    // The control bar's marquee film (a web view; tests without the web engine turn it off).
+    // The films of the control bar's marquee and the buffering overlay (web
+    // views; tests without the web engine turn them off).
     bool marquee = true;
 };
 
@@ -142,7 +144,7 @@ private:
     CPlayerPane* carousel_ = nullptr;
     CPlayerPane* endPanel_ = nullptr;
     Window* failure_ = nullptr;
-    CPlayerPane* buffering_ = nullptr;
+    CDlgBuffering* buffering_ = nullptr;
     CDlgPlayCtrl* controlBar_ = nullptr;
     CPlayerPane* extendLeft_ = nullptr;
     CPlayerPane* extendRight_ = nullptr;
