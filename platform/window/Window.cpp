@@ -187,6 +187,11 @@ bool Window::HasTimer(unsigned id) const {
     return timers_.count(id) != 0;
 }
 
+int Window::TimerPeriod(unsigned id) const {
+    auto it = timers_.find(id);
+    return it == timers_.end() ? -1 : it->second->interval();
+}
+
 int Window::ControlId() const {
     return ControlIdOf(this);
 }

@@ -102,6 +102,8 @@ public:
     void SetTimer(unsigned id, int periodMs);
     void KillTimer(unsigned id);
     bool HasTimer(unsigned id) const;
+    // The period of the running timer `id` in ms (after the 10 ms floor), or -1 when none runs.
+    int TimerPeriod(unsigned id) const;
 
     // ---- Children -------------------------------------------------------------------------
     int ControlId() const;

@@ -176,6 +176,20 @@ TEST(WindowTimers, TimerRepeatsUntilKilledAndRoutesById) {
     w.KillTimer(77);  // unknown ids are ignored
 }
 
+TEST(WindowTimers, TimerPeriodTellsTheRunningPeriodWithItsFloor) {
+    Window w;
+    EXPECT_EQ(w.TimerPeriod(22), -1);
+    w.SetTimer(22, 180000);
+    EXPECT_EQ(w.TimerPeriod(22), 180000);
+    w.SetTimer(22, 60000);  // a restart takes the new period
+    EXPECT_EQ(w.TimerPeriod(22), 60000);
+    w.SetTimer(23, 0);
+    EXPECT_EQ(w.TimerPeriod(23), 10);
+    w.KillTimer(22);
+    EXPECT_EQ(w.TimerPeriod(22), -1);
+    EXPECT_EQ(w.TimerPeriod(23), 10);
+}
+
 TEST(WindowTimers, SetTimerOnARunningIdRestartsIt) {
     Window w;
     int ticks = 0;
