@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <cstdlib>
 
 #include "CDlgFilmList.h"
 #include "CImgTreeCtrl.h"
@@ -237,6 +239,28 @@ TEST_F(FilmList, MenuCommandsAndTheRefreshGuard) {
     panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
     EXPECT_EQ(panel_->Loader().Generation(), generation + 1);
     WaitForCatalogue();
+}
+
+TEST(FilmListProgram, RendersTheDemoCatalogueToAPicture) {
+    zavo::test::ScratchFolder folder;
+    const std::string png = folder.File("library.png");
+    const char* build = std::getenv("ZAVO_BUILD_DIR");
+    const std::string command = "ZAVO_SETTINGS='" + zavo::demo::test::Service().SettingsPath() +
+                                "' QT_QPA_PLATFORM=offscreen '" +
+                                std::string(build != nullptr ? build : ".") +
+                                "/bin/zavo-library' --png '" + png + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    QImage shot;
+    ASSERT_TRUE(shot.load(QString::fromStdString(png)));
+    EXPECT_EQ(shot.size(), QSize(300, 640));
+    // The live tree's background under its rows, and the live root's row drawn over it.
+    EXPECT_EQ(PixelAt(shot, QPoint(150, 68 + 23 * 8)), QColor(25, 25, 25));
+    int text = 0;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 68; y < 68 + 23; ++y)
+            if (PixelAt(shot, QPoint(x, y)).lightness() > 100)
+                ++text;
+    EXPECT_GT(text, 10);
 }
 
 TEST_F(FilmList, ClosingWhileTheCatalogueLoadsReturns) {
