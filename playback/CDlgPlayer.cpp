@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "CDlgBuffering.h"
+#include "CDlgExtendHandle.h"
 #include "CDlgInfoBar.h"
 #include "CDlgPauseButton.h"
 #include "CDlgPlayCtrl.h"
@@ -148,8 +149,8 @@ void CDlgPlayer::CreateChildren() {
     bar.mainWindow = host_.mainWindow;
     bar.marquee = host_.marquee;
     controlBar_ = new CDlgPlayCtrl(this, bar);
-    extendLeft_ = new CPlayerPane(this, kIdPlayerExtendLeft, QColor(60, 60, 60));
-    extendRight_ = new CPlayerPane(this, kIdPlayerExtendRight, QColor(60, 60, 60));
+    extendLeft_ = new CDlgExtendHandle(this, true, host_.mainWindow);
+    extendRight_ = new CDlgExtendHandle(this, false, host_.mainWindow);
     settings_ = new CPlayerPane(this, kIdPlayerSettings, panel, QStringLiteral("画面设置"));
     infoBar_ = new CDlgInfoBar(this);
     titleBar_ = new CDlgTitleBar(this, host_.mainWindow);
@@ -222,6 +223,11 @@ QWidget* CDlgPlayer::Pane(PlayerPane pane) const {
             return nullptr;
     }
     return nullptr;
+}
+
+void CDlgPlayer::SetToggleDirection(bool odd) {
+    extendLeft_->SetDirection(odd);
+    extendRight_->SetDirection(odd);
 }
 
 void CDlgPlayer::ShowPane(PlayerPane pane, bool show) {

@@ -16,6 +16,7 @@
 namespace zavo {
 
 class CDlgBuffering;
+class CDlgExtendHandle;
 class CDlgInfoBar;
 class CDlgPlayCtrl;
 class CDlgTitleBar;
@@ -65,6 +66,8 @@ public:
     CPlayerEngine& Engine() { return *engine_; }
     CPlayerDlg* VideoArea() const { return video_; }
     CDlgTitleBar* TitleBar() const { return titleBar_; }
+    // The panel handles' arrows by the parity of the both-panels presses.
+    void SetToggleDirection(bool odd);
     QWidget* Pane(PlayerPane pane) const;
     CDlgPlayCtrl* ControlBar() const { return controlBar_; }
     bool PlayButtonPauseImage() const { return PlayButtonShowsPause(); }
@@ -146,8 +149,8 @@ private:
     Window* failure_ = nullptr;
     CDlgBuffering* buffering_ = nullptr;
     CDlgPlayCtrl* controlBar_ = nullptr;
-    CPlayerPane* extendLeft_ = nullptr;
-    CPlayerPane* extendRight_ = nullptr;
+    CDlgExtendHandle* extendLeft_ = nullptr;
+    CDlgExtendHandle* extendRight_ = nullptr;
     CPlayerPane* settings_ = nullptr;
     CDlgInfoBar* infoBar_ = nullptr;
     CDlgTitleBar* titleBar_ = nullptr;

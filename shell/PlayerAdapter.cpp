@@ -48,7 +48,7 @@ public:
     }
     void ShowPart(PlayerPart part, bool show) override { player_->ShowPane(PaneOf(part), show); }
     void ShowBanner(bool) override {}
-    void SetToggleDirection(bool) override {}
+    void SetToggleDirection(bool odd) override { player_->SetToggleDirection(odd); }
     void SetTopMostShown(bool topMost) override { player_->TitleBar()->SetTopMost(topMost); }
     void ShowEndPanel(bool show) override {
         const bool live = Session().ItemKind() == kItemLiveChannel;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "BoundedCopy.h"
+#include "CDlgExtendHandle.h"
 #include "CDlgPlayCtrl.h"
 #include "CDlgPlayer.h"
 #include "CPictureButton.h"
@@ -44,7 +45,8 @@ PlayItem LocalVideo(const std::string& path) {
 class PlayerWindowTest : public ::testing::Test {
 protected:
     PlayerWindowTest()
-        : main({UM_COUNTER_CALL, UM_USAGE_EVENT, UM_PLAYER_KEYS, UM_FULL_SCREEN}),
+        : main({UM_COUNTER_CALL, UM_USAGE_EVENT, UM_PLAYER_KEYS, UM_FULL_SCREEN, UM_TOGGLE_LEFT,
+                UM_TOGGLE_RIGHT}),
           library({UM_PLAYLIST_ENDED, UM_PLAYLIST_NEXT, UM_PLAYLIST_RESUME}) {
         test::UseScratchXdgFolders();  // Conf.ini goes to the test's own data folder
         PlayerHost host;
@@ -229,6 +231,21 @@ TEST_F(PlayerWindowTest, PictureAndVolumeSettingsAreSavedAndReadBack) {
     player->ControlBar()->SetMuteState(false);
     player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandMute, 0);
     EXPECT_EQ(player->Session().Volume(), static_cast<int>(VolumeWord(0.25) & 0xFFFF));
+}
+
+TEST_F(PlayerWindowTest, PanelHandlesToggleTheMainWindowsPanels) {
+    auto* left = static_cast<CDlgExtendHandle*>(player->Pane(PlayerPane::ExtendLeft));
+    auto* right = static_cast<CDlgExtendHandle*>(player->Pane(PlayerPane::ExtendRight));
+    EXPECT_EQ(left->geometry(), QRect(0, (480 - 58) / 2, 10, 58));
+    EXPECT_EQ(right->geometry(), QRect(630, (480 - 58) / 2, 10, 58));
+    testkit::Click(left->GetDlgItem(kIdToggleLeftButton), QPoint(4, 20));
+    testkit::Click(right->GetDlgItem(kIdToggleRightButton), QPoint(4, 20));
+    EXPECT_EQ(main.Messages(), (std::vector<unsigned>{UM_TOGGLE_LEFT, UM_TOGGLE_RIGHT}));
+    EXPECT_TRUE(left->PointsLeft());
+    EXPECT_FALSE(right->PointsLeft());
+    player->SetToggleDirection(true);
+    EXPECT_FALSE(left->PointsLeft());
+    EXPECT_TRUE(right->PointsLeft());
 }
 
 }  // namespace
