@@ -122,6 +122,12 @@ CDlgFilmList::CDlgFilmList(QWidget* parent, FilmListOptions options)
         stripShown_ = false;
         Layout();
     });
+    // Delete on a selected play list row removes it, as the clear choice's first row does.
+    On(WM_KEYDOWN, [this](WParam key, LParam) {
+        if (key == static_cast<WParam>(VK_DELETE) && view_ == FilmListView::PlayList &&
+            store_->Selected())
+            store_->RemoveOrClear(0);
+    });
     OnCommand(kLibraryTabId, [this] { ShowView(FilmListView::Library); });
     OnCommand(kPlayListTabId, [this] { ShowView(FilmListView::PlayList); });
     OnTimer(kRenewTimer, [this] { loader_->RenewCatalogue(); });

@@ -158,7 +158,7 @@ QRect FilmRowPainter::DrawPlayListRow(QPainter& p, const CImgTreeCtrl& tree, Tre
         const QFontMetrics metrics(underline_);
         const QString text = U("删除");
         const int width = metrics.horizontalAdvance(text);
-        deleteMark = QRect(row.right() - kDeleteRight - width, row.top(), width, row.height());
+        deleteMark = QRect(row.right() + 1 - kDeleteRight - width, row.top(), width, row.height());
         DrawTextIn(p, deleteMark, text, underline_, kText);
         right = deleteMark.left() - 4;
     }

@@ -9,11 +9,13 @@
 #include "CDlgFilmList.h"
 #include "CImgTreeCtrl.h"
 #include "CPictureButton.h"
+#include "CWndFilmInfo.h"
 #include "CWndPlayTypeSelectBox.h"
 #include "CWndSearchBox.h"
 #include "CWndToolbar.h"
 #include "DemoTestService.h"
 #include "ImgTreeMessages.h"
+#include "InputFilter.h"
 #include "MainWindowMessages.h"
 #include "RecordText.h"
 #include "ScratchFolder.h"
@@ -239,6 +241,77 @@ TEST_F(FilmList, MenuCommandsAndTheRefreshGuard) {
     panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
     EXPECT_EQ(panel_->Loader().Generation(), generation + 1);
     WaitForCatalogue();
+}
+
+// A video record for the play list, its title given in UTF-8.
+PlayItem Video(const char* id, const char* titleUtf8) {
+    PlayItem v{};
+    CopyText(v.id, sizeof v.id, id);
+    CopyText(v.title, sizeof v.title, Utf8ToGbk(titleUtf8).c_str());
+    CopyText(v.url, sizeof v.url, "http://127.0.0.1:1/v.mp4");
+    return v;
+}
+
+TEST_F(FilmList, PlayListRowsSelectThenTheDeleteMarkRemoves) {
+    panel_->Store().AppendVideo(Video("91", "first"));
+    panel_->Store().AppendVideo(Video("92", "second"));
+    panel_->SendMessage(WM_COMMAND, CDlgFilmList::kPlayListTabId, 0);
+    CImgTreeCtrl* tree = panel_->PlayListTree();
+    const ImgTreeRows& rows = tree->Rows();
+    ASSERT_EQ(rows.Children(kTreeNone).size(), 2u);
+    const TreeItem top = rows.Children(kTreeNone)[0];
+    const QPoint onTop = tree->GetItemRect(top, false).center();
+    Click(tree, onTop);
+    EXPECT_EQ(tree->GetSelectedItem(), top);
+    ASSERT_NE(panel_->Store().Selected(), nullptr);
+    // The selected row is black with "删除" near its right end; the other keeps the tree colour.
+    const QImage image = Grab(tree);
+    EXPECT_EQ(PixelAt(image, QPoint(2, onTop.y())), QColor(0, 0, 0));
+    EXPECT_EQ(PixelAt(image, QPoint(2, onTop.y() + 23)), QColor(25, 25, 25));
+    const QRect mark = panel_->DeleteMark();
+    ASSERT_FALSE(mark.isEmpty());
+    EXPECT_GT(mark.left(), tree->width() / 2);
+    EXPECT_EQ(mark.right(), tree->width() - 1 - 20);
+    // The hand over the mark, the arrow elsewhere.
+    MouseMove(tree, mark.center());
+    ASSERT_TRUE(WaitUntil([&] { return tree->cursor().shape() == Qt::PointingHandCursor; }));
+    MouseMove(tree, QPoint(10, onTop.y()));
+    ASSERT_TRUE(WaitUntil([&] { return tree->cursor().shape() == Qt::ArrowCursor; }));
+    // A click on the mark of the selected row removes its entry.
+    const std::size_t before = panel_->Store().Entries().size();
+    Click(tree, mark.center());
+    EXPECT_EQ(panel_->Store().Entries().size(), before - 1);
+    EXPECT_EQ(rows.Children(kTreeNone).size(), before - 1);
+    // Delete removes the selected row too.
+    const TreeItem left = rows.Children(kTreeNone)[0];
+    Click(tree, tree->GetItemRect(left, false).center());
+    ASSERT_NE(panel_->Store().Selected(), nullptr);
+    panel_->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_TRUE(panel_->Store().Entries().empty());
+}
+
+TEST_F(FilmList, TheInfoWindowShowsTitlesOfTwentyOneCharacters) {
+    panel_->Store().AppendVideo(Video("93", "一二三四五六七八九十一二三四五六七八九十"));
+    panel_->Store().AppendVideo(Video("94", "一二三四五六七八九十一二三四五六七八九十一"));
+    panel_->SendMessage(WM_COMMAND, CDlgFilmList::kPlayListTabId, 0);
+    const ImgTreeRows& rows = panel_->PlayListTree()->Rows();
+    ASSERT_EQ(rows.Children(kTreeNone).size(), 2u);
+    TreeItem longer = rows.Children(kTreeNone)[0];
+    TreeItem shorter = rows.Children(kTreeNone)[1];
+    if (rows.Text(longer).size() < rows.Text(shorter).size())
+        std::swap(longer, shorter);
+    ASSERT_EQ(rows.Text(shorter).size(), 20);
+    ASSERT_EQ(rows.Text(longer).size(), 21);
+    MouseMove(panel_->PlayListTree(), QPoint(30, 5));
+    const QPoint pointer = CursorPos();
+    panel_->SendMessage(UM_TREE_HOVER, shorter, panel_->PlayListTree()->Handle());
+    EXPECT_FALSE(panel_->InfoWindow()->isVisible());
+    panel_->SendMessage(UM_TREE_HOVER, longer, panel_->PlayListTree()->Handle());
+    ASSERT_TRUE(panel_->InfoWindow()->isVisible());
+    EXPECT_EQ(panel_->InfoWindow()->GetWindowRect().topLeft(), pointer + QPoint(40, 17));
+    EXPECT_EQ(panel_->InfoWindow()->Text(), rows.Text(longer));
+    panel_->SendMessage(UM_TREE_HOVER_NONE, 0, panel_->PlayListTree()->Handle());
+    EXPECT_FALSE(panel_->InfoWindow()->isVisible());
 }
 
 TEST(FilmListProgram, RendersTheDemoCatalogueToAPicture) {
