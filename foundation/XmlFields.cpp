@@ -1,10 +1,30 @@
 #include "XmlFields.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "BoundedCopy.h"
+#include "DebugLog.h"
+
+bool ReadDocumentText(const std::string& path, std::int64_t maxBytes, std::string* text) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (st.st_size > maxBytes) {
+        zavo::DebugLog("%s: %lld bytes, not read", path.c_str(), static_cast<long long>(st.st_size));
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
 
 std::unique_ptr<zavo::XmlDocument> LoadXmlDocument(const char* path) {
     auto record = std::make_unique<zavo::XmlDocument>();

@@ -11,7 +11,9 @@
 #include <tinyxml2.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace zavo {
 
@@ -27,6 +29,11 @@ struct XmlDocument {
 constexpr std::size_t kFieldBufferSize = 1024;
 
 }  // namespace zavo
+
+// The whole text of a document file for a reader that parses it itself:
+// false when the path is no regular file, cannot be read, or holds more than
+// maxBytes (such a file is left unread and named in the debug log).
+bool ReadDocumentText(const std::string& path, std::int64_t maxBytes, std::string* text);
 
 // Loads the file; a missing or malformed file (nesting deeper than the
 // library's limit included) gives a record without a root element.

@@ -1,10 +1,6 @@
 #include "GuardList.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "DebugLog.h"
 #include "Http.h"
@@ -42,18 +38,9 @@ GuardList::~GuardList() {
 }
 
 bool GuardList::LoadGuardList(const std::string& file) {
-    struct stat st {};
-    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    std::string text;
+    if (!ReadDocumentText(file, kMaxGuardDocumentBytes, &text))
         return false;
-    if (st.st_size > kMaxGuardDocumentBytes) {
-        DebugLog("guard list %s: %lld bytes, not read", file.c_str(),
-                 static_cast<long long>(st.st_size));
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto fragments = std::make_shared<Fragments>();
     if (!ParseGuardDocument(text.data(), text.size(), fragments.get()))
         return false;

@@ -1,10 +1,6 @@
 #include "TextLinks.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "DebugLog.h"
 #include "Http.h"
@@ -57,18 +53,9 @@ TextLinks::~TextLinks() {
 }
 
 bool TextLinks::LoadTextLinks(const std::string& file) {
-    struct stat st {};
-    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    std::string text;
+    if (!ReadDocumentText(file, kMaxTextLinkDocumentBytes, &text))
         return false;
-    if (st.st_size > kMaxTextLinkDocumentBytes) {
-        DebugLog("text links %s: %lld bytes, not read", file.c_str(),
-                 static_cast<long long>(st.st_size));
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     TextLinkLists lists;
     if (!ParseTextLinks(text.data(), text.size(), &lists))
         return false;
