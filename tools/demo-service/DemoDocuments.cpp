@@ -416,9 +416,12 @@ std::string DemoDocuments::TodayRecommendations() const {
     return x.Text();
 }
 
-std::string DemoDocuments::PopupSchedule() const {
-    return ListItemDocument({{"isPopup", 1}, {"popupTime", 10}, {"isMiniPopup", 1}, {"MiniPopupTime", 3},
-                             {"MiniPopupIntvlTime", 30}});
+std::string DemoDocuments::PopupSchedule(const PopupScheduleValues& v) const {
+    return ListItemDocument({{"isPopup", v.isPopup},
+                             {"popupTime", v.popupTime},
+                             {"isMiniPopup", v.isMiniPopup},
+                             {"MiniPopupTime", v.miniPopupTime},
+                             {"MiniPopupIntvlTime", v.miniInterval}});
 }
 
 std::string DemoDocuments::TextLinks() const {

@@ -16,6 +16,15 @@ struct DemoHosts {
     std::string media;   // content server host[:port] (media, pictures, installers)
 };
 
+// The popup schedule the demo answers (minutes; the demo's defaults).
+struct PopupScheduleValues {
+    int isPopup = 1;
+    int popupTime = 10;
+    int isMiniPopup = 1;
+    int miniPopupTime = 3;
+    int miniInterval = 30;
+};
+
 class DemoDocuments {
 public:
     DemoDocuments(const DemoCatalogue& catalogue, DemoHosts hosts);
@@ -44,7 +53,8 @@ public:
     std::string RelatedVideos(int videoId) const;
     std::string WhichAd(int adType) const;
     std::string TodayRecommendations() const;
-    std::string PopupSchedule() const;
+    // "/Client/contracRec": the five fields of the popup schedule.
+    std::string PopupSchedule(const PopupScheduleValues& v) const;
     std::string TextLinks() const;
     static std::string VersionDocument(const std::string& version, const std::string& url, bool force);
     static std::string NotFound(const std::string& what);

@@ -154,6 +154,7 @@ bool DemoService::Start(std::string* error) {
     live_.Reopen();
     live_.SetDropAfter(options_.liveDropAfter);
     adType_ = options_.adType;
+    popups_ = options_.popups;
 
     for (int role = 0; role < kRoles; ++role) {
         auto server = std::make_unique<httplib::Server>();
@@ -264,6 +265,12 @@ std::string DemoService::FaultsText() const {
       << "live_drop_after = " << live_.DropAfter() << "\n"
       << "live_connections = " << live_.Active() << "\n"
       << "ad_type = " << adType_ << "\n";
+    std::lock_guard<std::mutex> hold(popupsLock_);
+    o << "is_popup = " << popups_.isPopup << "\n"
+      << "popup_time = " << popups_.popupTime << "\n"
+      << "is_mini_popup = " << popups_.isMiniPopup << "\n"
+      << "mini_popup_time = " << popups_.miniPopupTime << "\n"
+      << "mini_interval = " << popups_.miniInterval << "\n";
     return o.str();
 }
 
@@ -316,7 +323,12 @@ void DemoService::RouteApi(httplib::Server& s) {
         res.set_content(documents_->TodayRecommendations(), kXml);
     });
     s.Get("/Client/contracRec", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(documents_->PopupSchedule(), kXml);
+        PopupScheduleValues values;
+        {
+            std::lock_guard<std::mutex> hold(popupsLock_);
+            values = popups_;
+        }
+        res.set_content(documents_->PopupSchedule(values), kXml);
     });
     s.Get("/Client/refresh", [this](const httplib::Request&, httplib::Response& res) {
         std::string version = update_.OfferedVersion();
@@ -338,6 +350,15 @@ void DemoService::RouteApi(httplib::Server& s) {
         if (req.has_param("update_force")) update_.SetForce(req.get_param_value("update_force") == "1");
         if (req.has_param("live_drop_after")) live_.SetDropAfter(std::max(0, Number(req.get_param_value("live_drop_after"))));
         if (req.has_param("ad_type")) adType_ = Number(req.get_param_value("ad_type"));
+        {
+            std::lock_guard<std::mutex> hold(popupsLock_);
+            const std::pair<const char*, int*> popupKeys[] = {
+                {"is_popup", &popups_.isPopup},           {"popup_time", &popups_.popupTime},
+                {"is_mini_popup", &popups_.isMiniPopup},  {"mini_popup_time", &popups_.miniPopupTime},
+                {"mini_interval", &popups_.miniInterval}};
+            for (const auto& [key, field] : popupKeys)
+                if (req.has_param(key)) *field = Number(req.get_param_value(key));
+        }
         if (req.has_param("live_drop") && req.get_param_value("live_drop") == "now") live_.DropAll();
         if (!problem.empty()) res.status = 400;
         res.set_content(problem + FaultsText(), kText);

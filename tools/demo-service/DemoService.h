@@ -42,6 +42,7 @@ struct DemoOptions {
     bool updateForce = false;
     int liveDropAfter = 0;       // seconds; 0 never
     int adType = 0;              // AdType of the WhichAdXml answer
+    PopupScheduleValues popups;  // the "/Client/contracRec" answer
     int maxLiveConnections = 8;  // each is an ffmpeg process
 };
 
@@ -105,6 +106,8 @@ private:
     ServiceSettings settings_;
     std::string mediaHost_;
     std::atomic<int> adType_{0};
+    mutable std::mutex popupsLock_;  // guards popups_
+    PopupScheduleValues popups_;
     // The client API requests answered, "<status> <target>" each, oldest
     // first (at most kMaxApiRequests; /demo/ requests are not kept).
     mutable std::mutex requestsLock_;

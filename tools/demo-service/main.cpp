@@ -17,7 +17,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: demo-service [--data DIR] [--media DIR] [--address A] [--port-base N] [--prepare-only]\n"
                  "                    [--update-fault none|older|tampered|unsigned|relabelled] [--update-force]\n"
-                 "                    [--live-drop-after SECONDS] [--ad-type N] [--max-live N]\n");
+                 "                    [--live-drop-after SECONDS] [--ad-type N] [--max-live N]\n"
+                 "                    [--popup-time MIN] [--mini-popup-time MIN] [--mini-interval MIN]\n");
 }
 
 std::string DefaultData() {
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
         else if (a == "--update-force") options.updateForce = true;
         else if (a == "--live-drop-after") ok = value(&v) && ToInt(v, &options.liveDropAfter) && options.liveDropAfter >= 0;
         else if (a == "--ad-type") ok = value(&v) && ToInt(v, &options.adType);
+        else if (a == "--popup-time") ok = value(&v) && ToInt(v, &options.popups.popupTime);
+        else if (a == "--mini-popup-time") ok = value(&v) && ToInt(v, &options.popups.miniPopupTime);
+        else if (a == "--mini-interval") ok = value(&v) && ToInt(v, &options.popups.miniInterval);
         else if (a == "--max-live") ok = value(&v) && ToInt(v, &options.maxLiveConnections) && options.maxLiveConnections > 0;
         else if (a == "--help" || a == "-h") {
             Usage();

@@ -180,6 +180,22 @@ TEST(SmallDocuments, HintGuardAdTypeScheduleTextLinksAndVersion) {
     EXPECT_GT(Int(list->FirstChildElement(), "popupTime"), 0);
     EXPECT_GT(Int(list->FirstChildElement(), "MiniPopupIntvlTime"), 0);
 
+    // The fault switches set the schedule's fields; the defaults come back afterwards.
+    ASSERT_EQ(Get(Api(), "/demo/faults?is_popup=0&popup_time=1&is_mini_popup=0&mini_popup_time=2&mini_interval=7")
+                  ->status,
+              200);
+    auto changed = FetchXml(Api(), "/Client/contracRec");
+    const auto* item = changed->Root()->FirstChildElement()->FirstChildElement();
+    EXPECT_EQ(Int(item, "isPopup"), 0);
+    EXPECT_EQ(Int(item, "popupTime"), 1);
+    EXPECT_EQ(Int(item, "isMiniPopup"), 0);
+    EXPECT_EQ(Int(item, "MiniPopupTime"), 2);
+    EXPECT_EQ(Int(item, "MiniPopupIntvlTime"), 7);
+    EXPECT_NE(Get(Api(), "/demo/faults")->body.find("mini_interval = 7\n"), std::string::npos);
+    ASSERT_EQ(Get(Api(), "/demo/faults?is_popup=1&popup_time=10&is_mini_popup=1&mini_popup_time=3&mini_interval=30")
+                  ->status,
+              200);
+
     auto links = FetchXml(Keys().adHost, "/afp/door/;ap=" + Keys().adPosition + ";ct=xml;pu=" + Keys().adPublisherUnit + ";/");
     ASSERT_TRUE(links->Root());
     int n = 0;
