@@ -20,8 +20,7 @@ void CWndFilmInfo::ShowInfo(const QString& text, QPoint screenTopLeft) {
 QRect CWndFilmInfo::OwnerArea() const {
     if (!watched_ || !watched_->isVisible())
         return {};
-    const QRect area(watched_->mapToGlobal(QPoint(0, 0)), watched_->size());
-    return area.adjusted(0, 0, 0, kAreaBelow);
+    return ScreenRectOf(watched_).adjusted(0, 0, 0, kAreaBelow);
 }
 
 void CWndFilmInfo::OnPaint(QPainter& painter, const QRegion&) {

@@ -9,6 +9,7 @@
 #include "Painting.h"
 #include "ProgramEnvironment.h"
 #include "SkinImage.h"
+#include "WidgetPainting.h"
 
 using namespace zavo;
 
@@ -96,10 +97,5 @@ void CWndPlayTypeSelectBox::OnListChoice(WParam text, LParam) {
 }
 
 void CWndPlayTypeSelectBox::OnPaint(QPainter& painter, const QRegion&) {
-    const QRect box = ButtonRect();
-    const QSize size = LogicalSize(button_);
-    DrawImage(painter,
-              QPoint(box.x() + (box.width() - size.width()) / 2,
-                     box.y() + (box.height() - size.height()) / 2),
-              button_);
+    DrawImageCentred(painter, ButtonRect(), button_);
 }

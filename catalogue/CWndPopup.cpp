@@ -29,6 +29,10 @@ void CWndPopup::HidePopup() {
         OnHidden();
 }
 
+QRect CWndPopup::ScreenRectOf(const QWidget* widget) {
+    return widget ? QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()) : QRect();
+}
+
 void CWndPopup::WatchPointer() {
     const QPoint pointer = CursorPos();
     if (GetWindowRect().contains(pointer) || OwnerArea().contains(pointer))

@@ -20,6 +20,8 @@ public:
     unsigned WatchTimer() const { return watchTimer_; }
     // One look at the pointer, as each tick of the watch does.
     void WatchPointer();
+    // A widget's rectangle in screen coordinates; empty for none.
+    static QRect ScreenRectOf(const QWidget* widget);
 
 protected:
     // The owner's area in screen coordinates that keeps the pop-up open besides itself.

@@ -15,6 +15,7 @@
 #include "SearchBoxMessages.h"
 #include "SearchBoxNotices.h"
 #include "SkinImage.h"
+#include "WidgetPainting.h"
 
 using namespace zavo;
 
@@ -116,10 +117,5 @@ bool CWndSearchBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CWndSearchBox::OnPaint(QPainter& painter, const QRegion&) {
-    const QRect box = ButtonRect();
-    const QSize size = LogicalSize(button_);
-    DrawImage(painter,
-              QPoint(box.x() + (box.width() - size.width()) / 2,
-                     box.y() + (box.height() - size.height()) / 2),
-              button_);
+    DrawImageCentred(painter, ButtonRect(), button_);
 }

@@ -49,9 +49,7 @@ void CWndSelectEmptyType::ShowAboveAnchor() {
 }
 
 QRect CWndSelectEmptyType::OwnerArea() const {
-    if (!anchor_)
-        return {};
-    return QRect(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+    return ScreenRectOf(anchor_);
 }
 
 void CWndSelectEmptyType::OnHidden() {

@@ -62,9 +62,7 @@ void CWndSelectPlayOrder::ShowAboveAnchor() {
 }
 
 QRect CWndSelectPlayOrder::OwnerArea() const {
-    if (!anchor_)
-        return {};
-    return QRect(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+    return ScreenRectOf(anchor_);
 }
 
 void CWndSelectPlayOrder::OnPaint(QPainter& painter, const QRegion&) {
