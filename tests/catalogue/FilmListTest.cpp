@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <chrono>
 #include <cstdlib>
 
 #include "CDlgFilmList.h"
@@ -17,6 +19,7 @@
 #include "ImgTreeMessages.h"
 #include "InputFilter.h"
 #include "MainWindowMessages.h"
+#include "RawHttpServer.h"
 #include "RecordText.h"
 #include "ScratchFolder.h"
 #include "SearchBoxNotices.h"
@@ -312,6 +315,39 @@ TEST_F(FilmList, TheInfoWindowShowsTitlesOfTwentyOneCharacters) {
     EXPECT_EQ(panel_->InfoWindow()->Text(), rows.Text(longer));
     panel_->SendMessage(UM_TREE_HOVER_NONE, 0, panel_->PlayListTree()->Handle());
     EXPECT_FALSE(panel_->InfoWindow()->isVisible());
+}
+
+// A service that holds every answer: the panel keeps answering, searches stay pending,
+// rows keep their placeholder, and closing the panel returns.
+TEST(FilmListStalled, AnswersWhileTheServiceHoldsAndClosesWhileItStillDoes) {
+    zavo::test::ScratchFolder folder;
+    zavo::test::RawHttpServer server([](const zavo::test::RawRequest&) {
+        zavo::test::RawReply reply;
+        reply.behaviour = zavo::test::Behaviour::NeverAnswer;
+        return reply;
+    });
+    MessageRecorder main(kMainMessages);
+    main.resize(320, 600);
+    FilmListOptions o;
+    o.apiHost = server.Host();
+    o.playListPath = folder.File("PlayListInfoXML");
+    auto* panel = new CDlgFilmList(&main, o);
+    panel->MoveWindow(0, 0, 320, 600);
+    main.show();
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+    const QString keyword = QString::fromUtf8("山海");
+    panel->SearchBox()->Edit()->setText(keyword);
+    panel->SearchBox()->StartSearch();
+    ASSERT_TRUE(WaitUntil([&] { return panel->View() == FilmListView::Search; }));
+    EXPECT_TRUE(panel->SearchBox()->IsBusy());
+    // The window answers: views switch, posts arrive, rows paint.
+    panel->SendMessage(WM_COMMAND, CDlgFilmList::kPlayListTabId, 0);
+    EXPECT_EQ(panel->View(), FilmListView::PlayList);
+    panel->SendMessage(WM_COMMAND, CDlgFilmList::kLibraryTabId, 0);
+    EXPECT_FALSE(Grab(panel).isNull());
+    EXPECT_FALSE(panel->Loader().Idle());
+    delete panel;  // stops and joins its transfers while the server still holds them
+    EXPECT_TRUE(main.Of(UM_PLAY).empty());
 }
 
 TEST(FilmListProgram, RendersTheDemoCatalogueToAPicture) {
