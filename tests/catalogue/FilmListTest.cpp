@@ -334,11 +334,11 @@ TEST(FilmListStalled, AnswersWhileTheServiceHoldsAndClosesWhileItStillDoes) {
     auto* panel = new CDlgFilmList(&main, o);
     panel->MoveWindow(0, 0, 320, 600);
     main.show();
-    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
-    const QString keyword = QString::fromUtf8("山海");
-    panel->SearchBox()->Edit()->setText(keyword);
+    // A keyword no other test searched: its answer cannot come from the cache.
+    panel->SearchBox()->Edit()->setText("held-search");
     panel->SearchBox()->StartSearch();
     ASSERT_TRUE(WaitUntil([&] { return panel->View() == FilmListView::Search; }));
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
     EXPECT_TRUE(panel->SearchBox()->IsBusy());
     // The window answers: views switch, posts arrive, rows paint.
     panel->SendMessage(WM_COMMAND, CDlgFilmList::kPlayListTabId, 0);
