@@ -12,7 +12,10 @@
 #include "CDlgPauseButton.h"
 #include "CDlgPlayCtrl.h"
 #include "CDlgPlayFailure.h"
+#include "CDlgPlayerSets.h"
 #include "CDlgTitleBar.h"
+#include "CDlgVolProp.h"
+#include "CDlgVolume.h"
 #include "CPlayProgressCtrl.h"
 #include "CPlayerDlg.h"
 #include "CPlayerEngine.h"
@@ -97,6 +100,16 @@ CDlgPlayer::CDlgPlayer(QWidget* parent, PlayerHost host)
         volume_->ShowWindow(show != 0);
         volumeLabel_->ShowWindow(show != 0);
     });
+    On(UM_PLAYER_VOLUME_LABEL, [this](WParam knob, LParam percent) {
+        volumeLabel_->SetPercent(static_cast<int>(percent));
+        const ControlRect r = VolumeLabelRect(width(), height(), static_cast<int>(knob), false);
+        volumeLabel_->MoveWindow(r.x, r.y, r.width, r.height);
+    });
+    On(WM_MOUSEWHEEL, [this](WParam w, LParam) {
+        // A wheel turn goes to the volume pop-up while it shows.
+        if (!volume_->isHidden())
+            volume_->WheelStep(WheelDelta(w));
+    });
     On(UM_PLAYER_ENGINE_NOTICE, &CDlgPlayer::OnEngineNotice);
     OnCommand(kIdPlayerResumeButton, [this] { session_->SetPaused(false); });
     for (int id :
@@ -151,7 +164,7 @@ void CDlgPlayer::CreateChildren() {
     controlBar_ = new CDlgPlayCtrl(this, bar);
     extendLeft_ = new CDlgExtendHandle(this, true, host_.mainWindow);
     extendRight_ = new CDlgExtendHandle(this, false, host_.mainWindow);
-    settings_ = new CPlayerPane(this, kIdPlayerSettings, panel, QStringLiteral("画面设置"));
+    settings_ = new CDlgPlayerSets(this, Handle());
     infoBar_ = new CDlgInfoBar(this);
     titleBar_ = new CDlgTitleBar(this, host_.mainWindow);
     if (host_.makeAdvertisement) {
@@ -164,8 +177,8 @@ void CDlgPlayer::CreateChildren() {
         advertisement_ = standIn;
     }
     video_ = new CPlayerDlg(this);
-    volume_ = new CPlayerPane(this, kIdPlayerVolume, panel);
-    volumeLabel_ = new CPlayerPane(this, kIdPlayerVolumeLabel, panel);
+    volume_ = new CDlgVolume(this, Handle());
+    volumeLabel_ = new CDlgVolProp(this);
     pauseOverlay_ = new CDlgPauseButton(this);
     video_->SendToBottom();
     for (Window* hidden : std::initializer_list<Window*>{carousel_, endPanel_, failure_, buffering_,
@@ -190,6 +203,10 @@ void CDlgPlayer::LayoutChildren() {
     place(extendLeft_, l.extendLeft);
     place(extendRight_, l.extendRight);
     place(settings_, l.settings);
+    const ControlRect popup = VolumePopupRect(width(), height());
+    volume_->MoveWindow(popup.x, popup.y, popup.width, popup.height);
+    const ControlRect label = VolumeLabelRect(width(), height(), volume_->Position(), true);
+    volumeLabel_->MoveWindow(label.x, label.y, label.width, label.height);
     place(carousel_, l.carousel);
     place(endPanel_, l.endPanel);
 }
@@ -444,11 +461,24 @@ bool CDlgPlayer::MuteButton() const {
 }
 
 void CDlgPlayer::MoveVolumeBar(int position, bool report) {
-    VolumeModel model;
-    model.SetPosition(position);
-    volumeKnob_ = model.Position();
-    if (report)
+    volume_->MoveTo(position, false);
+    if (report) {
+        VolumeModel model;
+        model.SetPosition(volume_->Position());
         pictureVolume_->OnValueChange(model.Report());
+    }
+}
+
+int CDlgPlayer::VolumeBarPosition() const {
+    return volume_->Position();
+}
+
+void CDlgPlayer::SetSliders(int contrast, int brightness, int saturation) {
+    settings_->SetSliders(contrast, brightness, saturation);
+}
+
+void CDlgPlayer::MarkAspect(int aspect) {
+    settings_->MarkAspect(aspect);
 }
 
 void CDlgPlayer::ShowSettings(bool show) {
@@ -461,7 +491,7 @@ bool CDlgPlayer::SettingsShown() const {
 
 void CDlgPlayer::StepVolume(bool up) {
     VolumeModel model;
-    model.SetPosition(volumeKnob_);
+    model.SetPosition(volume_->Position());
     if (up)
         model.KeyUp();
     else

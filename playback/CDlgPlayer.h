@@ -18,6 +18,9 @@ namespace zavo {
 class CDlgBuffering;
 class CDlgExtendHandle;
 class CDlgInfoBar;
+class CDlgPlayerSets;
+class CDlgVolProp;
+class CDlgVolume;
 class CDlgPlayCtrl;
 class CDlgTitleBar;
 class CPlayerDlg;
@@ -85,9 +88,9 @@ public:
     void SetMuteButton(bool muted) override;
     bool MuteButton() const override;
     void MoveVolumeBar(int position, bool report) override;
-    int VolumeBarPosition() const override { return volumeKnob_; }
-    void SetSliders(int, int, int) override {}
-    void MarkAspect(int) override {}
+    int VolumeBarPosition() const override;
+    void SetSliders(int contrast, int brightness, int saturation) override;
+    void MarkAspect(int aspect) override;
     void ShowSettings(bool show) override;
     bool SettingsShown() const override;
 
@@ -151,15 +154,15 @@ private:
     CDlgPlayCtrl* controlBar_ = nullptr;
     CDlgExtendHandle* extendLeft_ = nullptr;
     CDlgExtendHandle* extendRight_ = nullptr;
-    CPlayerPane* settings_ = nullptr;
+    CDlgPlayerSets* settings_ = nullptr;
     CDlgInfoBar* infoBar_ = nullptr;
     CDlgTitleBar* titleBar_ = nullptr;
     Window* advertisement_ = nullptr;
     PrerollPort* ad_ = nullptr;              // null: the stand-in
     ScreenSaverInhibit* inhibit_ = nullptr;  // made on the first hold
     CPlayerDlg* video_ = nullptr;
-    CPlayerPane* volume_ = nullptr;
-    CPlayerPane* volumeLabel_ = nullptr;
+    CDlgVolume* volume_ = nullptr;
+    CDlgVolProp* volumeLabel_ = nullptr;
     Window* pauseOverlay_ = nullptr;
 
     bool nextEpisodeShown_ = false;
@@ -167,7 +170,6 @@ private:
     std::string timeText_;
     bool prerollPlayed_ = true;
     std::unique_ptr<PictureVolumeState> pictureVolume_;
-    int volumeKnob_ = 0;  // the volume bar's knob (0..56) until the pop-up exists
 };
 
 }  // namespace zavo

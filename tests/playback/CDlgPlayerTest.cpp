@@ -248,5 +248,23 @@ TEST_F(PlayerWindowTest, PanelHandlesToggleTheMainWindowsPanels) {
     EXPECT_TRUE(right->PointsLeft());
 }
 
+TEST_F(PlayerWindowTest, VolumePopupTakesTheWheelAndKeysStepTheVolume) {
+    QWidget* popup = player->GetDlgItem(kIdPlayerVolume);
+    ASSERT_NE(popup, nullptr);
+    const int before = player->Session().Volume();
+    // Hidden pop-up: the wheel does nothing.
+    testkit::Wheel(player.get(), QPoint(300, 200), 120);
+    EXPECT_EQ(player->Session().Volume(), before);
+    player->SendMessage(UM_PLAYER_VOLUME_POPUP, 1, 0);
+    EXPECT_FALSE(popup->isHidden());
+    testkit::Wheel(player.get(), QPoint(300, 200), 120);
+    ASSERT_TRUE(WaitUntil([&] { return player->Session().Volume() > before; }, 2000));
+    const int raised = player->Session().Volume();
+    player->SendMessage(UM_PLAYER_KEY, kPlayerKeyVolumeDown, 0);
+    EXPECT_LT(player->Session().Volume(), raised);
+    player->SendMessage(UM_PLAYER_VOLUME_POPUP, 0, 0);
+    EXPECT_TRUE(popup->isHidden());
+}
+
 }  // namespace
 }  // namespace zavo
