@@ -2,9 +2,9 @@
 
 #include <QObject>
 
+#include "CDlgLiveTelecase.h"
 #include "CDlgMorvaneHtml.h"
 #include "CExplorer_count.h"
-#include "CPlaceholderChild.h"
 #include "CFilmListPanel.h"
 #include "MainWindowMessages.h"
 #include "PlayerAdapter.h"
@@ -40,6 +40,17 @@ private:
     CExplorer_count* counter_;
 };
 
+// The live guide behind the guide port; deleted with its window.
+class LiveGuideAdapter : public QObject, public LiveGuidePort {
+public:
+    explicit LiveGuideAdapter(CDlgLiveTelecase* guide) : QObject(guide), guide_(guide) {}
+    Window* GuideWindow() override { return guide_; }
+    void ReloadCategory(int index) override { guide_->ReadCategory(index); }
+
+private:
+    CDlgLiveTelecase* guide_;
+};
+
 PagePort* MakePage(Window* parent, PagePlayList* playList) {
     auto* page = new CDlgMorvaneHtml(parent, kIdPageWindow);
     page->SetPlayList(playList);
@@ -53,7 +64,7 @@ ShellPorts MakeProgramChildren(Window* parent) {
     ports.libraryPanel = MakeFilmListPanel(parent);
     ports.infoPage = MakePage(parent, ports.libraryPanel);
     ports.player = MakePlayerWindow(parent);
-    ports.liveGuide = new CPlaceholderChild(parent, kIdLiveGuide);
+    ports.liveGuide = new LiveGuideAdapter(new CDlgLiveTelecase(parent, parent->Handle()));
     ports.recommendPage = MakePage(parent, ports.libraryPanel);
     ports.libraryPage = MakePage(parent, ports.libraryPanel);
     ports.counter = new CounterAdapter(new CExplorer_count(parent, kIdCounterPage));
