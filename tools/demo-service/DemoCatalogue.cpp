@@ -1,5 +1,6 @@
 #include "DemoCatalogue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -219,15 +220,25 @@ int DemoCatalogue::PlayCount(int id) {
 }
 
 std::string DemoCatalogue::ProgrammeAt(const LiveChannel& channel, int64_t t, std::string* startText) const {
-    time_t slotStart = static_cast<time_t>(t - t % 1800);
+    const int64_t slot = slotSeconds_.load();
+    time_t slotStart = static_cast<time_t>(t - t % slot);
     tm local{};
     localtime_r(&slotStart, &local);
     char hm[32];
     std::snprintf(hm, sizeof hm, "%02d:%02d", local.tm_hour, local.tm_min);
     *startText = hm;
     int row = (channel.categoryId - 101) % 5;
-    int slot = static_cast<int>((slotStart / 1800 + channel.id) % 8);
-    return kProgrammes[row][slot];
+    int index = static_cast<int>((slotStart / slot + channel.id) % 8);
+    return kProgrammes[row][index];
+}
+
+int64_t DemoCatalogue::NextSlotStart(int64_t t) const {
+    const int64_t slot = slotSeconds_.load();
+    return t - t % slot + slot;
+}
+
+void DemoCatalogue::SetProgrammeMinutes(int minutes) {
+    slotSeconds_.store(std::clamp(minutes, 1, 24 * 60) * 60);
 }
 
 }  // namespace zavo::demo

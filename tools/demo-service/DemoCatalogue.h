@@ -4,6 +4,7 @@
 // between server threads).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,9 +88,15 @@ public:
     // A play count for the recommendation lists, stable per id.
     static int PlayCount(int id);
 
-    // The programme on a channel at a local time (seconds), in 30-minute
-    // slots: name and "HH:MM" start of the slot holding t.
+    // The programme on a channel at a local time (seconds), in slots of the
+    // programme length: name and "HH:MM" start of the slot holding t.
     std::string ProgrammeAt(const LiveChannel& channel, int64_t t, std::string* startText) const;
+    // The start of the slot after the one holding t.
+    int64_t NextSlotStart(int64_t t) const;
+
+    // Programme slot length in minutes (30 unless changed, 1..1440); any thread.
+    void SetProgrammeMinutes(int minutes);
+    int ProgrammeMinutes() const { return slotSeconds_.load() / 60; }
 
 private:
     std::vector<LiveCategory> live_;
@@ -97,6 +104,7 @@ private:
     std::vector<VodSubcategory> subs_;
     std::vector<Series> series_;
     std::vector<Film> films_;
+    std::atomic<int> slotSeconds_{30 * 60};  // read by the server threads
 };
 
 }  // namespace zavo::demo

@@ -134,7 +134,7 @@ std::string DemoDocuments::LiveList(int categoryId, int64_t now) const {
             ChannelFields(x, ch, ChannelUrl(ch), PictureUrl('c', ch.id), true);
             std::string nowStart, nextStart;
             std::string nowName = catalogue_.ProgrammeAt(ch, now, &nowStart);
-            std::string nextName = catalogue_.ProgrammeAt(ch, now - now % 1800 + 1800, &nextStart);
+            std::string nextName = catalogue_.ProgrammeAt(ch, catalogue_.NextSlotStart(now), &nextStart);
             x.Open("livebill");
             x.Field("prog_name_now", nowName);
             x.Field("prog_time_now", nowStart);

@@ -151,6 +151,7 @@ bool DemoService::Start(std::string* error) {
     if (!update_.Init(options_.dataDir, error)) return false;
     update_.SetFault(options_.updateFault);
     update_.SetForce(options_.updateForce);
+    catalogue_.SetProgrammeMinutes(options_.programmeMinutes);
     live_.Reopen();
     live_.SetDropAfter(options_.liveDropAfter);
     adType_ = options_.adType;
@@ -264,7 +265,8 @@ std::string DemoService::FaultsText() const {
       << "update_force = " << (update_.Force() ? 1 : 0) << "\n"
       << "live_drop_after = " << live_.DropAfter() << "\n"
       << "live_connections = " << live_.Active() << "\n"
-      << "ad_type = " << adType_ << "\n";
+      << "ad_type = " << adType_ << "\n"
+      << "programme_minutes = " << catalogue_.ProgrammeMinutes() << "\n";
     std::lock_guard<std::mutex> hold(popupsLock_);
     o << "is_popup = " << popups_.isPopup << "\n"
       << "popup_time = " << popups_.popupTime << "\n"
@@ -360,6 +362,11 @@ void DemoService::RouteApi(httplib::Server& s) {
                 if (req.has_param(key)) *field = Number(req.get_param_value(key));
         }
         if (req.has_param("live_drop") && req.get_param_value("live_drop") == "now") live_.DropAll();
+        if (req.has_param("programme_minutes")) {
+            int minutes = Number(req.get_param_value("programme_minutes"));
+            if (minutes >= 1 && minutes <= 24 * 60) catalogue_.SetProgrammeMinutes(minutes);
+            else problem += "programme_minutes must be 1 to 1440\n";
+        }
         if (!problem.empty()) res.status = 400;
         res.set_content(problem + FaultsText(), kText);
     };

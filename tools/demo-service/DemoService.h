@@ -44,6 +44,7 @@ struct DemoOptions {
     int adType = 0;              // AdType of the WhichAdXml answer
     PopupScheduleValues popups;  // the "/Client/contracRec" answer
     int maxLiveConnections = 8;  // each is an ffmpeg process
+    int programmeMinutes = 30;   // length of a live programme slot
 };
 
 class DemoService {

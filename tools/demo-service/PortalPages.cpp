@@ -169,7 +169,7 @@ std::string PortalPages::LivePage(int id) const {
     time_t now = time(nullptr);
     std::string nowStart, nextStart;
     std::string nowName = catalogue_.ProgrammeAt(*ch, now, &nowStart);
-    std::string nextName = catalogue_.ProgrammeAt(*ch, now - now % 1800 + 1800, &nextStart);
+    std::string nextName = catalogue_.ProgrammeAt(*ch, catalogue_.NextSlotStart(now), &nextStart);
     b << "<h1>" << Escape(ch->title) << "</h1><div class=\"row\"><img src=\"" << documents_.PictureUrl('c', ch->id)
       << "\" width=\"96\" height=\"96\" alt=\"\"><p style=\"margin:0 12px\">正在播放：" << nowStart << " "
       << Escape(nowName) << "<br>即将播放：" << nextStart << " " << Escape(nextName) << "<br>"

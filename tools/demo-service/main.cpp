@@ -18,7 +18,8 @@ void Usage() {
                  "usage: demo-service [--data DIR] [--media DIR] [--address A] [--port-base N] [--prepare-only]\n"
                  "                    [--update-fault none|older|tampered|unsigned|relabelled] [--update-force]\n"
                  "                    [--live-drop-after SECONDS] [--ad-type N] [--max-live N]\n"
-                 "                    [--popup-time MIN] [--mini-popup-time MIN] [--mini-interval MIN]\n");
+                 "                    [--popup-time MIN] [--mini-popup-time MIN] [--mini-interval MIN]\n"
+                 "                    [--programme-minutes N]\n");
 }
 
 std::string DefaultData() {
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         else if (a == "--popup-time") ok = value(&v) && ToInt(v, &options.popups.popupTime);
         else if (a == "--mini-popup-time") ok = value(&v) && ToInt(v, &options.popups.miniPopupTime);
         else if (a == "--mini-interval") ok = value(&v) && ToInt(v, &options.popups.miniInterval);
+        else if (a == "--programme-minutes") ok = value(&v) && ToInt(v, &options.programmeMinutes) && options.programmeMinutes >= 1 && options.programmeMinutes <= 24 * 60;
         else if (a == "--max-live") ok = value(&v) && ToInt(v, &options.maxLiveConnections) && options.maxLiveConnections > 0;
         else if (a == "--help" || a == "-h") {
             Usage();

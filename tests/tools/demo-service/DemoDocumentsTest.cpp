@@ -352,3 +352,39 @@ TEST(Pictures, EachCatalogueItemHasItsOwnPictureAndEpisodesShowTheirSeries) {
 
 }  // namespace
 }  // namespace zavo::demo::test
+
+namespace zavo::demo::test {
+namespace {
+
+TEST(LiveProgrammes, SlotsFollowTheProgrammeLength) {
+    DemoCatalogue catalogue;
+    const LiveChannel& ch = catalogue.LiveCategories().front().channels.front();
+    const int64_t t = 1700000000 + 95;
+    std::string start;
+    EXPECT_EQ(catalogue.ProgrammeMinutes(), 30);
+    EXPECT_EQ(catalogue.NextSlotStart(t), t - t % 1800 + 1800);
+    catalogue.SetProgrammeMinutes(1);
+    EXPECT_EQ(catalogue.NextSlotStart(t), t - t % 60 + 60);
+    std::string now = catalogue.ProgrammeAt(ch, t, &start);
+    std::string next = catalogue.ProgrammeAt(ch, catalogue.NextSlotStart(t), &start);
+    EXPECT_NE(now, next);  // consecutive slots carry different programmes
+    catalogue.SetProgrammeMinutes(0);
+    EXPECT_EQ(catalogue.ProgrammeMinutes(), 1);  // clamped
+}
+
+TEST(LiveProgrammes, TheFaultSwitchSetsAndRefusesLengths) {
+    auto res = Get(Api(), "/demo/faults?programme_minutes=1");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("programme_minutes = 1\n"), std::string::npos);
+    res = Get(Api(), "/demo/faults?programme_minutes=0");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_NE(res->body.find("programme_minutes = 1\n"), std::string::npos);
+    res = Get(Api(), "/demo/faults?programme_minutes=30");
+    ASSERT_TRUE(res);
+    EXPECT_NE(res->body.find("programme_minutes = 30\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zavo::demo::test
