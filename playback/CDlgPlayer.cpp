@@ -9,6 +9,7 @@
 #include "CDlgBuffering.h"
 #include "CDlgExtendHandle.h"
 #include "CDlgInfoBar.h"
+#include "CDlgLineLoop.h"
 #include "CDlgPauseButton.h"
 #include "CDlgPlayCtrl.h"
 #include "CDlgPlayFailure.h"
@@ -153,7 +154,7 @@ void CDlgPlayer::CreateChildren() {
     // In this order, so that the later ones lie above the earlier ones; the
     // video area goes to the bottom afterwards.
     const QColor panel(24, 24, 28);
-    carousel_ = new CPlayerPane(this, kIdPlayerCarousel, panel, QStringLiteral("频道推荐"));
+    carousel_ = new CDlgLineLoop(this, Handle());
     endPanel_ = new CPlayerPane(this, kIdPlayerEndPanel, panel, QStringLiteral("播放结束"));
     failure_ = new CDlgPlayFailure(this, QString::fromStdString(Settings().portalHost));
     buffering_ = new CDlgBuffering(this, host_.marquee);

@@ -147,7 +147,7 @@ private:
     std::unique_ptr<CPlayerEngine> engine_;
     std::unique_ptr<PlaybackSession> session_;
 
-    CPlayerPane* carousel_ = nullptr;
+    Window* carousel_ = nullptr;  // CDlgLineLoop
     CPlayerPane* endPanel_ = nullptr;
     Window* failure_ = nullptr;
     CDlgBuffering* buffering_ = nullptr;
