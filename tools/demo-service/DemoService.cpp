@@ -55,7 +55,7 @@ const char* const kRoleNames[] = {"client API", "portal", "events collector", "a
 DemoService::DemoService(DemoOptions options)
     : options_(std::move(options)),
       media_(MediaFolder(options_)),
-      live_(options_.maxLiveConnections) {}
+      live_(options_.maxLiveConnections, options_.liveIdleStop) {}
 
 DemoService::~DemoService() { Stop(); }
 
@@ -265,6 +265,7 @@ std::string DemoService::FaultsText() const {
       << "update_force = " << (update_.Force() ? 1 : 0) << "\n"
       << "live_drop_after = " << live_.DropAfter() << "\n"
       << "live_connections = " << live_.Active() << "\n"
+      << "live_feeds = " << live_.Feeds() << "\n"
       << "ad_type = " << adType_ << "\n"
       << "programme_minutes = " << catalogue_.ProgrammeMinutes() << "\n";
     std::lock_guard<std::mutex> hold(popupsLock_);

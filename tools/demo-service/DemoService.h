@@ -43,7 +43,8 @@ struct DemoOptions {
     int liveDropAfter = 0;       // seconds; 0 never
     int adType = 0;              // AdType of the WhichAdXml answer
     PopupScheduleValues popups;  // the "/Client/contracRec" answer
-    int maxLiveConnections = 8;  // each is an ffmpeg process
+    int maxLiveConnections = 8;  // live connections at once
+    int liveIdleStop = 5;        // seconds a live feed runs on without viewers
     int programmeMinutes = 30;   // length of a live programme slot
 };
 

@@ -33,6 +33,7 @@ DemoService& Service() {
         options.address = "127.0.0.1";
         options.portBase = 0;
         options.maxLiveConnections = 3;
+        options.liveIdleStop = 1;
         service = std::make_unique<DemoService>(options);
         std::string error;
         if (!service->Start(&error)) {

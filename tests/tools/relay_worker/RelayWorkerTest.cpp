@@ -15,14 +15,19 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <dirent.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "DemoCatalogue.h"
+#include "MediaLibrary.h"
 
 extern char** environ;
 
@@ -67,6 +72,36 @@ int WaitExit(pid_t pid, std::chrono::seconds bound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
+}
+
+// The looping feeds (ffmpeg processes) of a clip the relay runs now.
+int FeedProcesses(pid_t relay, const std::string& clip) {
+    int found = 0;
+    DIR* proc = opendir("/proc");
+    while (dirent* e = proc ? readdir(proc) : nullptr) {
+        int pid = std::atoi(e->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent != relay || state == 'Z')
+            continue;
+        std::ifstream cmd("/proc/" + std::to_string(pid) + "/cmdline");
+        std::string args((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+        if (args.find("-stream_loop") != std::string::npos && args.find(clip) != std::string::npos)
+            ++found;
+    }
+    if (proc)
+        closedir(proc);
+    return found;
 }
 
 class RelayWorker : public ::testing::Test {
@@ -147,6 +182,43 @@ TEST_F(RelayWorker, ServesARelayChannelThatFfmpegOpensAndReadsPastOneClip) {
     ASSERT_NE(first, AV_NOPTS_VALUE);
     EXPECT_GT((last - first) * av_q2d(tb), 7.5);
     EXPECT_TRUE(rising);
+}
+
+TEST_F(RelayWorker, ViewersOfOneRelayChannelShareOneFeed) {
+    zavo::demo::DemoCatalogue catalogue;
+    const zavo::demo::LiveChannel* channel = nullptr;
+    for (const auto& c : catalogue.LiveCategories())
+        for (const auto& ch : c.channels)
+            if (ch.switchMode == 1)
+                channel = &ch;
+    ASSERT_TRUE(channel);
+    const std::string relayName = channel->relayName;
+    const std::string clip = zavo::demo::MediaLibrary(BuildDir() + "/demo-test-media")
+                                 .ChannelClip(channel->id, channel->clip);
+
+    std::atomic<bool> leave{false};
+    std::atomic<size_t> got[2] = {0, 0};
+    std::vector<std::thread> viewers;
+    for (auto* bytes : {&got[0], &got[1]}) {
+        viewers.emplace_back([&, bytes] {
+            httplib::Client c("127.0.0.1", port_);
+            c.set_read_timeout(60);
+            c.Get(("/" + relayName).c_str(), [&](const char*, size_t n) {
+                *bytes += n;
+                return !leave;
+            });
+        });
+    }
+    auto deadline =
+        Clock::now() + std::chrono::seconds(60);  // the first start may still make clips
+    while ((got[0] == 0 || got[1] == 0) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int feeds = FeedProcesses(pid_, clip);
+    leave = true;
+    for (auto& t : viewers) t.join();
+    EXPECT_GT(got[0], 0u);
+    EXPECT_GT(got[1], 0u);
+    EXPECT_EQ(feeds, 1);
 }
 
 TEST_F(RelayWorker, UnknownNameIs404) {
