@@ -290,4 +290,24 @@ TEST_F(GuideModel, CategoriesAreAskedForEachMinuteWhileNoneArrived) {
     EXPECT_EQ(Tags(), (std::vector<std::string>{"00001_"}));
 }
 
+TEST_F(GuideModel, OneHundredFiftyChannelsEachAskForTheirOwnPicture) {
+    Categories(3);
+    jobs.clear();
+    Channels(1, ChannelsDoc(150));
+    ASSERT_EQ(jobs.size(), 150u);
+    for (int k = 0; k < 150; ++k) {
+        std::string path =
+            model->PicturePath(("http://m/pic" + std::to_string(k) + ".png").c_str());
+        EXPECT_EQ(std::string(jobs[k].tag), "00003_1_" + std::to_string(k) + "_" + path) << k;
+        EXPECT_EQ(std::string(jobs[k].responseFile), path);
+    }
+    // A notice with numbers past two digits is read whole and ends the wait.
+    std::string last = model->PicturePath("http://m/pic149.png");
+    EXPECT_TRUE(model->OnRequestDone(("00003_1_149_" + last).c_str()));
+    jobs.clear();
+    model->ReadCategory(1);
+    ASSERT_EQ(jobs.size(), 1u);  // only the one whose wait ended (its file is still missing)
+    EXPECT_EQ(std::string(jobs[0].responseFile), last);
+}
+
 }  // namespace
