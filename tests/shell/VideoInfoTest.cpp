@@ -90,6 +90,11 @@ TEST(VideoInfoTest, ForeignOrBrokenDocumentsGiveNothing) {
         EXPECT_FALSE(ReadVideoInfoFile(file, "4711", 1).has_value()) << doc;
     }
     EXPECT_FALSE(ReadVideoInfoFile(dir.File("missing.xml"), "4711", 1).has_value());
+    // A cut address would name another file: a playUrl too long for its field gives nothing.
+    const std::string longUrl(2000, 'u');
+    ASSERT_TRUE(test::WriteFile(
+        file, "<root><item><id>4711</id><playUrl>" + longUrl + "</playUrl></item></root>"));
+    EXPECT_FALSE(ReadVideoInfoFile(file, "4711", 1).has_value());
 }
 
 }  // namespace
