@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "CPlayer.h"
 #include "MediaSamples.h"
@@ -176,10 +177,16 @@ TEST(PlayerSequenceTest, PausePlaySeekAndEndInRealTime) {
     EXPECT_EQ(player.GetCurTime(), pausedAt);
 
     // Seeking while paused shows the new position as the still, not as a picture.
-    const std::size_t stills = probe.Stills().size();
+    // The pause's own still may be delivered again while the seek runs (it is
+    // the picture on screen), so wait for the still of the new position.
     player.SeekTime(4000);
-    ASSERT_TRUE(probe.WaitFor([&] { return probe.Stills().size() > stills; }, 10s));
-    EXPECT_NEAR(test::RampFrame(probe.Stills().back().r), 100, 2);
+    ASSERT_TRUE(probe.WaitFor(
+        [&] {
+            const auto stills = probe.Stills();
+            return !stills.empty() && std::abs(test::RampFrame(stills.back().r) - 100) <= 2;
+        },
+        10s))
+        << "last still shows frame " << test::RampFrame(probe.Stills().back().r);
     EXPECT_EQ(probe.Pictures().size(), shown);
     EXPECT_EQ(player.GetState(), kPlayerPaused);
     EXPECT_NEAR(player.GetCurTime(), 4000, 80);
