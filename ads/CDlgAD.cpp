@@ -136,7 +136,15 @@ void CDlgAD::PausePreroll() {
 }
 
 void CDlgAD::ResetPreroll() {
-    delete movie_;
+    // The reset may come from inside one of the old movie's own commands, so
+    // the old movie is retired now and deleted once that command has returned.
+    if (movie_) {
+        movie_->SetCommandHandler(nullptr);
+        movie_->disconnect(this);
+        movie_->hide();
+        SetControlIdOf(movie_, 0);
+        movie_->deleteLater();
+    }
     movie_ = nullptr;
     CreateMovie();
     Invalidate();

@@ -1,5 +1,6 @@
 #include "MovieHost.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "InvokeRequest.h"
@@ -20,8 +21,12 @@ MovieHost::MovieHost(QWidget* parent, const QString& moduleFolder)
                              [this](const std::vector<BridgeArgument>& args) {
                                  const QString command = args[0].wide;
                                  const QString argument = args[1].wide;
-                                 if (onCommand_) onCommand_(command, argument);
-                                 emit fsCommand(command, argument);
+                                 // A handler may end this movie (a pre-roll that is
+                                 // reset when it quits): nothing of it is touched after.
+                                 const QPointer<MovieHost> self(this);
+                                 const CommandHandler handler = onCommand_;
+                                 if (handler) handler(command, argument);
+                                 if (self) emit self->fsCommand(command, argument);
                              });
     connect(view_, &WebView::loadFinished, this, [this](bool ok) {
         loaded_ = ok;
