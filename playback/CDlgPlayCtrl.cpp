@@ -258,4 +258,17 @@ void CDlgPlayCtrl::SetMiniMode(bool mini) {
         b->setVisible(mini);
 }
 
+bool CDlgPlayCtrl::MiniMode() const {
+    const QWidget* normal = GetDlgItem(kIdPlayCtrlNormal);
+    return normal != nullptr && !normal->isHidden();
+}
+
+void CDlgPlayCtrl::ShowBanner(bool show) {
+    marquee_->setVisible(show);
+}
+
+bool CDlgPlayCtrl::BannerShown() const {
+    return !marquee_->isHidden();
+}
+
 }  // namespace zavo

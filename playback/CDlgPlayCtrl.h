@@ -70,6 +70,10 @@ public:
     QString StatusText() const;
     // Mini layout: the normal-mode button replaces the mini-mode one.
     void SetMiniMode(bool mini);
+    bool MiniMode() const;
+    // The marquee film 1103.
+    void ShowBanner(bool show);
+    bool BannerShown() const;
 
     // The text-link entries loaded so far.
     const TextLinkLists& TextLinkEntries() const { return links_; }

@@ -1,5 +1,6 @@
 #include "CDlgPlayer.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <chrono>
@@ -125,9 +126,19 @@ CDlgPlayer::CDlgPlayer(QWidget* parent, PlayerHost host)
     On(WM_SIZE, [this] {
         LayoutChildren();
         session_->LayoutVideoArea();
+        session_->OnLayoutChanged();
     });
-    On(WM_MOUSEMOVE,
-       [this](WParam, LParam l) { session_->OnMouseMove(XFromLParam(l), YFromLParam(l)); });
+    On(WM_SHOWWINDOW, [this](WParam shown, LParam) {
+        if (shown)
+            session_->OnLayoutChanged();
+    });
+    On(WM_MOUSEMOVE, [this](WParam, LParam l) {
+        // A move over the player's own surface or its video area closes the
+        // volume pop-up: it stays only over the mute column or itself.
+        volume_->ShowWindow(false);
+        volumeLabel_->ShowWindow(false);
+        session_->OnMouseMove(XFromLParam(l), YFromLParam(l));
+    });
     On(WM_LBUTTONDOWN, [this] { session_->OnClick(); });
     On(WM_LBUTTONDBLCLK, [this] { session_->OnDoubleClick(); });
     On(WM_KEYDOWN, [this](WParam key, LParam flags) {
@@ -140,6 +151,9 @@ CDlgPlayer::CDlgPlayer(QWidget* parent, PlayerHost host)
 }
 
 CDlgPlayer::~CDlgPlayer() {
+    // From here no renderer is made: the window may be going with its parent,
+    // which can take no new children any more.
+    destroying_ = true;
     Window::KillTimer(kSessionTimerTick);
     session_->StopPlayback(true, false);
     PlayerConfig config = pictureVolume_->Current();
@@ -148,6 +162,14 @@ CDlgPlayer::~CDlgPlayer() {
     engine_.reset();
     if (ExitHook())
         ExitHook()(0);
+}
+
+bool CDlgPlayer::event(QEvent* event) {
+    // Qt hands the activation of a window to its visible widgets: the player
+    // hears it whether it is the window itself or lies inside the main window.
+    if (event->type() == QEvent::WindowActivate && session_)
+        session_->OnActivated();
+    return Dialog::event(event);
 }
 
 void CDlgPlayer::CreateChildren() {
@@ -243,6 +265,14 @@ QWidget* CDlgPlayer::Pane(PlayerPane pane) const {
     return nullptr;
 }
 
+void CDlgPlayer::SetMiniMode(bool mini) {
+    controlBar_->SetMiniMode(mini);
+}
+
+void CDlgPlayer::ShowBanner(bool show) {
+    controlBar_->ShowBanner(show);
+}
+
 void CDlgPlayer::SetToggleDirection(bool odd) {
     extendLeft_->SetDirection(odd);
     extendRight_->SetDirection(odd);
@@ -335,6 +365,8 @@ QString CDlgPlayer::InfoTextShown() const {
 }
 
 void CDlgPlayer::ClearVideo() {
+    if (destroying_)
+        return;
     engine_->ClearPicture();
 }
 

@@ -69,6 +69,12 @@ public:
     CPlayerEngine& Engine() { return *engine_; }
     CPlayerDlg* VideoArea() const { return video_; }
     CDlgTitleBar* TitleBar() const { return titleBar_; }
+    // The main window's mini layout: the control bar offers "正常模式"
+    // instead of "迷你模式".
+    void SetMiniMode(bool mini);
+    // The control bar's marquee film (hidden in the mini layout, shown in
+    // full screen and the maximised mini layout).
+    void ShowBanner(bool show);
     // The panel handles' arrows by the parity of the both-panels presses.
     void SetToggleDirection(bool odd);
     QWidget* Pane(PlayerPane pane) const;
@@ -137,6 +143,10 @@ public:
     std::int64_t NowMs() const override;
     void SetInhibit(bool inhibit) override;
 
+protected:
+    // Activation of the window the player lies in reaches the player too.
+    bool event(QEvent* event) override;
+
 private:
     void CreateChildren();
     void LayoutChildren();
@@ -169,6 +179,7 @@ private:
     bool timeTextShown_ = false;
     std::string timeText_;
     bool prerollPlayed_ = true;
+    bool destroying_ = false;
     std::unique_ptr<PictureVolumeState> pictureVolume_;
 };
 

@@ -53,6 +53,7 @@ void PlaybackSession::Begin(int kind) {
     itemKind_ = kind;
     resolver_.SetItemKind(kind);
     videoRequest_ = false;
+    ++requests_;
 }
 
 bool PlaybackSession::PlaysVideoRecord() const {
@@ -61,6 +62,7 @@ bool PlaybackSession::PlaysVideoRecord() const {
 }
 
 void PlaybackSession::StartWithTitle(const char* title, bool onDemand) {
+    requestTitle_ = title;
     view_.SetTitle(title);
     ResolveAndStart();
     ShowRequestControls(onDemand);
@@ -108,6 +110,7 @@ bool PlaybackSession::PlayAddress(const std::string& address) {
     const std::string copy = address;
     if (!Accept(resolver_.TakeAddress(copy.c_str())))
         return false;
+    requestTitle_ = copy;
     // The start follows after a short wait, on a timer the next request cancels.
     addressPending_ = true;
     view_.SetTimer(kSessionTimerAddress, kAddressWaitMs);
@@ -275,6 +278,13 @@ void PlaybackSession::SeekRelative(bool forward) {
     if (target < 0)
         target = 0;
     engine_.SeekTime(static_cast<int>(target));
+}
+
+void PlaybackSession::SeekTo(int ms) {
+    const int all = engine_.GetAllTime();
+    if (itemKind_ == kItemLiveChannel || all <= 0)
+        return;
+    engine_.SeekTime(std::clamp(ms, 0, all));
 }
 
 void PlaybackSession::ResumeOrPause() {

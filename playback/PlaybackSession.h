@@ -64,6 +64,12 @@ public:
     void ShowControls();
     void ToggleFullScreen();
     void ShowOverlay(int mode);
+    // Seeks an on-demand programme to a position in ms, kept within its
+    // length; nothing for a live channel or while no length is known.
+    void SeekTo(int ms);
+    // The player was resized or shown: in the normal layout the control bar
+    // and the title bar come back, unless only the right-hand panel is open.
+    void OnLayoutChanged();
 
     // The player messages (UM_PLAYER_*) and their commands.
     LParam OnMessage(unsigned message, WParam wParam, LParam lParam);
@@ -110,6 +116,11 @@ public:
     bool FirstPictureSeen() const { return firstPictureSeen_; }
     bool Opening() const { return opening_; }
     const PlayItem& CurrentVideo() const { return video_; }
+    // Counts the accepted play requests (0: none yet).
+    std::uint64_t RequestCount() const { return requests_; }
+    // The current request's title in the system code page (an address for
+    // PlayAddress).
+    const std::string& RequestTitle() const { return requestTitle_; }
     std::uint32_t PlayTime() const { return playTime_; }
     int CursorCountdown() const { return cursorCountdown_; }
     int VideoWidth() const { return videoWidth_; }
@@ -155,6 +166,8 @@ private:
     std::optional<CarouselEntry> carousel_;
     bool fromChannelList_ = false;
     bool videoRequest_ = false;  // the request came as PlayVideo
+    std::uint64_t requests_ = 0;
+    std::string requestTitle_;
     int prerollCounter_ = 0;
     bool opening_ = false;
     bool firstPictureSeen_ = false;

@@ -63,6 +63,15 @@ void PlaybackSession::ShowControls() {
     UpdateCursor();
 }
 
+void PlaybackSession::OnLayoutChanged() {
+    if (!NormalLayout() || (view_.RightPanelOpen() && !view_.LeftPanelOpen()))
+        return;
+    if (!view_.IsPaneVisible(PlayerPane::ControlBar))
+        ShowPane(PlayerPane::ControlBar, true);
+    if (!view_.IsPaneVisible(PlayerPane::TitleBar))
+        ShowPane(PlayerPane::TitleBar, true);
+}
+
 void PlaybackSession::ToggleFullScreen() {
     if (fullScreen_) {
         view_.SendToMain(UM_FULL_SCREEN, 0, 0);

@@ -6,6 +6,7 @@
 //   zavo-player --vod URL --resume MS   an on-demand video from a position
 //   --report                        print the first picture's time as JSON
 //   --quit-after MS                 close after this long (scripts, tests)
+// On a session bus it is org.mpris.MediaPlayer2.ZavoTV (media keys work).
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
@@ -22,6 +23,7 @@
 #endif
 #include "CDlgPlayer.h"
 #include "MainWindowMessages.h"
+#include "MprisPlayerAdapter.h"
 #include "PlaybackSession.h"
 #include "PlayerMessages.h"
 #include "PrerollPort.h"
@@ -112,6 +114,15 @@ int main(int argc, char** argv) {
     main.player = player;
     player->MoveWindow(0, 0, 1280, 720);
     main.show();
+    // Media keys and the desktop's player applets, when there is a session bus.
+    auto* mpris = new zavo::MprisPlayerAdapter(player);
+    mpris->SetRaiseHook([&main] {
+        main.showNormal();
+        main.raise();
+        main.activateWindow();
+    });
+    mpris->SetQuitHook([&app] { app.quit(); });
+    mpris->Start();
 
     const auto started = std::chrono::steady_clock::now();
     bool ok = false;

@@ -90,7 +90,8 @@ TEST_F(PlayerWindowTest, FirstPictureShowsTheFilmAndStopLeavesBlack) {
         << Centre().name().toStdString();
     // The local video's position went to the play list; no counter text.
     EXPECT_FALSE(library.Of(UM_PLAYLIST_RESUME).empty());
-    EXPECT_TRUE(main.Of(UM_COUNTER_CALL).empty());
+    for (const auto& call : main.Of(UM_COUNTER_CALL))
+        EXPECT_NE(call.lParam, kCounterPlayTime);
 }
 
 TEST_F(PlayerWindowTest, MissingPathShowsTheFailureOverlayOverTheVideo) {
@@ -265,6 +266,116 @@ TEST_F(PlayerWindowTest, VolumePopupTakesTheWheelAndKeysStepTheVolume) {
     player->SendMessage(UM_PLAYER_VOLUME_POPUP, 0, 0);
     EXPECT_TRUE(popup->isHidden());
 }
+
+TEST_F(PlayerWindowTest, PointerOverTheVideoClosesTheVolumePopup) {
+    QWidget* popup = player->GetDlgItem(kIdPlayerVolume);
+    QWidget* label = player->GetDlgItem(kIdPlayerVolumeLabel);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(label, nullptr);
+    player->SendMessage(UM_PLAYER_VOLUME_POPUP, 1, 0);
+    ASSERT_FALSE(popup->isHidden());
+    // Over the pop-up itself it stays.
+    testkit::MouseMove(popup, QPoint(5, 20));
+    EXPECT_FALSE(popup->isHidden());
+    testkit::MouseMove(player->VideoArea(), QPoint(200, 150));
+    EXPECT_TRUE(popup->isHidden());
+    EXPECT_TRUE(label->isHidden());
+}
+
+TEST_F(PlayerWindowTest, MiniModeAndBannerReachTheControlBar) {
+    CDlgPlayCtrl* bar = player->ControlBar();
+    EXPECT_FALSE(bar->MiniMode());
+    player->SetMiniMode(true);
+    EXPECT_TRUE(bar->MiniMode());
+    EXPECT_TRUE(bar->GetDlgItem(kIdPlayCtrlMini)->isHidden());
+    EXPECT_FALSE(bar->GetDlgItem(kIdPlayCtrlNormal)->isHidden());
+    player->SetMiniMode(false);
+    EXPECT_FALSE(bar->GetDlgItem(kIdPlayCtrlMini)->isHidden());
+    EXPECT_TRUE(bar->GetDlgItem(kIdPlayCtrlNormal)->isHidden());
+
+    EXPECT_TRUE(bar->BannerShown());
+    player->ShowBanner(false);
+    EXPECT_FALSE(bar->BannerShown());
+    EXPECT_TRUE(bar->GetDlgItem(kIdPlayCtrlMarquee)->isHidden());
+    player->ShowBanner(true);
+    EXPECT_TRUE(bar->BannerShown());
+}
+
+// The player inside a stand-in main window that keeps the counter texts.
+class StandInMain : public Window {
+public:
+    StandInMain() : Window(nullptr, Kind::TopLevel) {
+        On(UM_COUNTER_CALL, [this](WParam text, LParam which) {
+            const char* t = PointerFrom<const char>(text);
+            calls.emplace_back(t ? t : "(null)", which);
+            return 1;
+        });
+    }
+    std::vector<std::pair<std::string, LParam>> calls;
+};
+
+TEST(PlayerActivationTest, ActivatingTheWindowCallsTheCounterWithAnEmptyText) {
+    test::UseScratchXdgFolders();
+    StandInMain main;
+    PlayerHost host;
+    host.mainWindow = main.Handle();
+    host.marquee = false;
+    host.inhibit = [](bool) {};
+    auto* player = new CDlgPlayer(&main, host);
+    main.resize(640, 480);
+    player->MoveWindow(0, 0, 640, 480);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return !main.calls.empty(); }, 3000));
+    EXPECT_EQ(main.calls.front(), (std::pair<std::string, LParam>{"", kCounterOnlinePlay0}));
+
+    // Another window takes the activation; coming back calls again.
+    const std::size_t before = main.calls.size();
+    Window other(nullptr, Window::Kind::TopLevel);
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }, 3000));
+    EXPECT_EQ(main.calls.size(), before);
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return main.calls.size() == before + 1; }, 3000));
+    EXPECT_EQ(main.calls.back().first, "");
+}
+
+// The normal layout brings the hidden bars back when the player is resized,
+// unless only the right-hand panel is open.
+struct BarsRow {
+    bool left, right;
+    bool barsBack;
+};
+
+class PlayerBarsTest : public ::testing::TestWithParam<BarsRow> {};
+
+TEST_P(PlayerBarsTest, ResizeInTheNormalLayout) {
+    test::UseScratchXdgFolders();
+    const BarsRow row = GetParam();
+    PlayerHost host;
+    host.marquee = false;
+    host.inhibit = [](bool) {};
+    host.leftPanelOpen = [&] { return row.left; };
+    host.rightPanelOpen = [&] { return row.right; };
+    host.mainPanelOpen = [&] { return row.left || row.right; };
+    CDlgPlayer player(nullptr, host);
+    player.resize(640, 480);
+    player.show();
+    player.ShowPane(PlayerPane::ControlBar, false);
+    player.ShowPane(PlayerPane::TitleBar, false);
+    player.resize(700, 480);
+    ASSERT_TRUE(WaitUntil([&] { return player.width() == 700; }, 2000));
+    EXPECT_EQ(player.IsPaneVisible(PlayerPane::ControlBar), row.barsBack);
+    EXPECT_EQ(player.IsPaneVisible(PlayerPane::TitleBar), row.barsBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PlayerBarsTest,
+                         ::testing::Values(BarsRow{true, false, true}, BarsRow{true, true, true},
+                                           BarsRow{false, true, false},
+                                           // No panel: not the normal layout (auto-hiding rules).
+                                           BarsRow{false, false, false}));
 
 }  // namespace
 }  // namespace zavo

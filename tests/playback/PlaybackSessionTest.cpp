@@ -461,6 +461,43 @@ TEST_F(SessionTest, LiveChannelIgnoresSeeks) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(SessionTest, SeekToStaysWithinTheFilmAndNeverSeeksALiveChannel) {
+    session->PlayVideo(Video("v1", kFilm));
+    PastPreroll();
+    engine.all = 600000;
+    Take();
+    session->SeekTo(90000);
+    session->SeekTo(-5);
+    session->SeekTo(700000);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"engine seek 90000", "engine seek 0",
+                                                "engine seek 600000"}));
+    engine.all = 0;  // no length known
+    session->SeekTo(1000);
+    EXPECT_TRUE(Take().empty());
+
+    session->PlayChannel(Channel(kLive));
+    PastPreroll();
+    engine.all = 600000;
+    Take();
+    session->SeekTo(1000);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SessionTest, RequestsAreCountedWithTheirTitles) {
+    EXPECT_EQ(session->RequestCount(), 0u);
+    session->PlayVideo(Video("v1", kFilm));
+    EXPECT_EQ(session->RequestCount(), 1u);
+    EXPECT_EQ(session->RequestTitle(), "Film");
+    session->PlayChannel(Channel(kLive));
+    EXPECT_EQ(session->RequestTitle(), "News");
+    session->PlayAddress(localFile);
+    EXPECT_EQ(session->RequestCount(), 3u);
+    EXPECT_EQ(session->RequestTitle(), localFile);
+    // A refused request counts nothing.
+    EXPECT_FALSE(session->PlayChannel(Channel("")));
+    EXPECT_EQ(session->RequestCount(), 3u);
+}
+
 TEST_F(SessionTest, ValueChangeSeeksFromTheStartAndSetsColours) {
     session->PlayVideo(Video("v1", kFilm));
     PastPreroll();
