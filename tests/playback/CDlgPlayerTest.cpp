@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 
@@ -202,6 +209,86 @@ TEST_F(PlayerWindowTest, NoSoundDeviceStopsAndTellsOnce) {
     testkit::ProcessEvents(1500);
     EXPECT_EQ(notices, std::vector<std::string>{"请检查音频设备是否接入"});
     EXPECT_NE(player->Engine().GetState(), kPlayerPlaying);
+    EXPECT_FALSE(player->Engine().SoundOpen());
+}
+
+TEST_F(PlayerWindowTest, RequestsEveryTenthOfASecondEndWithTheLastOnesPicture) {
+    const std::string flat = test::SamplePath(test::Sample::kFlat);
+    const std::string ramp = test::SamplePath(test::Sample::kRamp);
+    const std::string film = test::SamplePath(test::Sample::kAvMp4);
+    ASSERT_FALSE(flat.empty() || ramp.empty() || film.empty());
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(i % 2 ? ramp : film)));
+        testkit::ProcessEvents(100);
+    }
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(flat)));
+    const std::uint32_t last = player->Session().Generation();
+    ASSERT_TRUE(WaitUntil([this] { return player->Session().FirstPictureSeen(); }, 10000));
+    EXPECT_EQ(player->Session().Generation(), last);
+    // The size of the last request's film, and only its colour from then on
+    // (the 1 s film is sampled within its first half second).
+    EXPECT_EQ(player->Session().VideoWidth(), 64);
+    EXPECT_EQ(player->Session().VideoHeight(), 48);
+    ASSERT_TRUE(WaitUntil(
+        [this] { return testkit::ColorDistance(Centre(), QColor(48, 96, 192)) < 40; }, 3000));
+    for (int i = 0; i < 5; ++i) {
+        testkit::ProcessEvents(60);
+        if (player->Engine().GetState() != kPlayerPlaying)
+            break;
+        EXPECT_LT(testkit::ColorDistance(Centre(), QColor(48, 96, 192)), 40)
+            << Centre().name().toStdString();
+    }
+}
+
+TEST_F(PlayerWindowTest, StalledSoundDeviceDoesNotHoldTheStop) {
+    const std::string film = test::SamplePath(test::Sample::kRamp);
+    ASSERT_FALSE(film.empty());
+    // SDL's disk driver writes into a pipe that nobody reads: once the pipe
+    // is full the device takes no more blocks.
+    test::ScratchFolder dir;
+    const std::string fifo = dir.File("sound.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(film)));
+    const bool opened = WaitUntil([this] { return player->Engine().SoundOpen(); }, 10000);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(opened);
+    // The writes stop once the pipe and the three blocks are full.
+    int writes = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const int now = player->Engine().SoundWrites();
+            testkit::ProcessEvents(300);
+            const bool stuck = now == writes && now == player->Engine().SoundWrites();
+            writes = now;
+            return stuck;
+        },
+        10000));
+
+    // The engine's stop must come back although the device still holds its
+    // blocks; only then is the pipe drained, so that the device can close.
+    std::atomic<bool> done{false};
+    std::atomic<bool> drainedAtDeadline{false};
+    std::thread drain([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (player->Engine().GetState() != kPlayerStopped &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        drainedAtDeadline = player->Engine().GetState() != kPlayerStopped;
+        char buffer[65536];
+        while (!done) {
+            if (read(reader, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    player->Session().StopPlayback(true, true);
+    done = true;
+    drain.join();
+    close(reader);
+    EXPECT_FALSE(drainedAtDeadline);
     EXPECT_FALSE(player->Engine().SoundOpen());
 }
 
