@@ -12,6 +12,7 @@
 #include "CDlgInfoBar.h"
 #include "CDlgLineLoop.h"
 #include "CDlgPauseButton.h"
+#include "CDlgPlayEndRec.h"
 #include "CDlgPlayCtrl.h"
 #include "CDlgPlayFailure.h"
 #include "CDlgPlayerSets.h"
@@ -175,9 +176,8 @@ bool CDlgPlayer::event(QEvent* event) {
 void CDlgPlayer::CreateChildren() {
     // In this order, so that the later ones lie above the earlier ones; the
     // video area goes to the bottom afterwards.
-    const QColor panel(24, 24, 28);
     carousel_ = new CDlgLineLoop(this, Handle());
-    endPanel_ = new CPlayerPane(this, kIdPlayerEndPanel, panel, QStringLiteral("播放结束"));
+    endPanel_ = new CDlgPlayEndRec(this, host_.mainWindow);
     failure_ = new CDlgPlayFailure(this, QString::fromStdString(Settings().portalHost));
     buffering_ = new CDlgBuffering(this, host_.marquee);
     PlayCtrlHost bar;
@@ -582,6 +582,10 @@ void CDlgPlayer::SetInhibit(bool inhibit) {
     if (!inhibit_)
         inhibit_ = new ScreenSaverInhibit(this);
     inhibit_->Set(inhibit);
+}
+
+void CDlgPlayer::HandVideoToEndPanel(const PlayItem& video) {
+    endPanel_->RequestRelated(video);
 }
 
 void CDlgPlayer::OnEngineNotice(WParam wParam, LParam lParam) {

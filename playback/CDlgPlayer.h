@@ -13,6 +13,8 @@
 #include "PictureVolumeState.h"
 #include "PlayerView.h"
 
+class CDlgPlayEndRec;
+
 namespace zavo {
 
 class CDlgBuffering;
@@ -142,6 +144,7 @@ public:
     void KillTimer(int id) override { Window::KillTimer(static_cast<unsigned>(id)); }
     std::int64_t NowMs() const override;
     void SetInhibit(bool inhibit) override;
+    void HandVideoToEndPanel(const PlayItem& video) override;
 
 protected:
     // Activation of the window the player lies in reaches the player too.
@@ -158,7 +161,7 @@ private:
     std::unique_ptr<PlaybackSession> session_;
 
     Window* carousel_ = nullptr;  // CDlgLineLoop
-    CPlayerPane* endPanel_ = nullptr;
+    CDlgPlayEndRec* endPanel_ = nullptr;
     Window* failure_ = nullptr;
     CDlgBuffering* buffering_ = nullptr;
     CDlgPlayCtrl* controlBar_ = nullptr;

@@ -143,6 +143,8 @@ void PlaybackSession::ResolveAndStart() {
     if (plan.prerollCounterToOne)
         prerollCounter_ = 1;
     engine_.Start(plan.address, plan.call == EngineStart::StartCacheHttp);
+    if (plan.handVideoToEndPanel)
+        view_.HandVideoToEndPanel(video_);
     if (plan.pauseAfterStart)
         engine_.Pause(1);
     // The advertisement starts with the request; the tick would start it too.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PlayRecords.h"
 #include "WindowNotifier.h"
 
 namespace zavo {
@@ -110,6 +111,9 @@ public:
     virtual std::int64_t NowMs() const = 0;
     // The screen-saver inhibit: held while playing or buffering.
     virtual void SetInhibit(bool inhibit) = 0;
+    // An http stream starts: the end-of-play panel takes the current video
+    // and asks for its related videos.
+    virtual void HandVideoToEndPanel(const PlayItem& video) { (void)video; }
 };
 
 }  // namespace zavo

@@ -83,6 +83,9 @@ public:
     void KillTimer(int id) override;
     std::int64_t NowMs() const override { return now; }
     void SetInhibit(bool inhibit) override { Log(inhibit ? "inhibit on" : "inhibit off"); }
+    void HandVideoToEndPanel(const PlayItem& video) override {
+        endPanelVideos.push_back(video.id);
+    }
 
     bool TimerRunning(int id) const { return timers_.count(id) != 0; }
     static const char* PaneName(PlayerPane pane);
@@ -98,6 +101,8 @@ public:
     VideoRect client{0, 0, 640, 480};
     // The resume position of the last record the library panel received.
     int storedMemorytime = -1;
+    // The ids of the videos handed to the end-of-play panel, in order.
+    std::vector<std::string> endPanelVideos;
 
 private:
     void Log(const std::string& line) { log_->push_back(line); }

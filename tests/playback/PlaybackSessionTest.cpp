@@ -680,5 +680,15 @@ TEST_F(SessionTest, PlayingStateGivesThePlayButtonItsPauseImage) {
     EXPECT_TRUE(Has(Take(), "button pause-image"));
 }
 
+TEST_F(SessionTest, OnlyAnHttpStartHandsTheVideoToTheEndPanel) {
+    session->PlayVideo(Video("301", kFilm));
+    EXPECT_EQ(view.endPanelVideos, std::vector<std::string>{"301"});
+    session->PlayChannel(Channel(kLive));  // rtmp: not handed
+    session->PlayVideo(Video("local", localFile.c_str(), 0, 1));
+    EXPECT_EQ(view.endPanelVideos, std::vector<std::string>{"301"});
+    session->PlayVideo(Video("302", kFilm));
+    EXPECT_EQ(view.endPanelVideos, (std::vector<std::string>{"301", "302"}));
+}
+
 }  // namespace
 }  // namespace zavo
