@@ -36,6 +36,10 @@ QRect WorkArea(const QWidget* widget) {
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+bool CanPlaceTopLevelWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QPoint SlideStep(QPoint from, QPoint to, int step) {
     step = std::max(step, 1);
     return QPoint(StepToward(from.x(), to.x(), step), StepToward(from.y(), to.y(), step));
@@ -48,6 +52,8 @@ void SlideWindow(Window* window, QPoint to, int step, int periodMs, std::functio
     auto* timer = new QTimer(window);
     timer->setObjectName(QString::fromLatin1(kSlideTimerName));
     timer->setInterval(std::max(periodMs, kMinPeriodMs));
+    // Frames at an even pace: a coarse timer may fire up to 5 % early or late.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, window, [window, timer, to, step, done] {
         const QRect now = window->GetWindowRect();
         const QPoint next = SlideStep(now.topLeft(), to, step);

@@ -21,6 +21,11 @@ class Window;
 // shows widget, or of the primary screen; in screen coordinates.
 QRect WorkArea(const QWidget* widget = nullptr);
 
+// Whether top-level windows can place and raise themselves. False on native Wayland, where
+// the compositor decides where a window goes (XWayland works as X11): corner pop-ups then
+// show where they are put, without a slide.
+bool CanPlaceTopLevelWindows();
+
 // One step from `from` toward `to`: each coordinate moves by at most step
 // pixels and never past its target.
 QPoint SlideStep(QPoint from, QPoint to, int step);
