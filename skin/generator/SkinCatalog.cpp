@@ -373,8 +373,9 @@ void Library(std::vector<SkinArtwork>& out) {
 }
 
 void Dialogs(std::vector<SkinArtwork>& out) {
+    // The push window draws its heading "今日推荐" itself, over the strip.
     Add(out, "Push推送_背景.png", 313, 246,
-        [](QPainter& p, const QRectF& r) { DialogBody(p, r, "每日推荐"); });
+        [](QPainter& p, const QRectF& r) { DialogBody(p, r, QString()); });
     // The settings dialog carries its option labels; marks sit at the positions the dialog
     // places its check boxes (23, 71), (23 / 102, 152), (23 / 102, 208).
     Add(out, "set.png", 313, 290, [](QPainter& p, const QRectF& r) {
