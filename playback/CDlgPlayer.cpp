@@ -170,6 +170,9 @@ bool CDlgPlayer::event(QEvent* event) {
     // hears it whether it is the window itself or lies inside the main window.
     if (event->type() == QEvent::WindowActivate && session_)
         session_->OnActivated();
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+        session_)
+        session_->OnActivationChanged();
     return Dialog::event(event);
 }
 
@@ -309,6 +312,10 @@ bool CDlgPlayer::IsPaneVisible(PlayerPane pane) const {
 
 bool CDlgPlayer::IsPlayerVisible() const {
     return isVisible();
+}
+
+bool CDlgPlayer::IsPlayerActive() const {
+    return isActiveWindow();
 }
 
 void CDlgPlayer::SetPlayButtonPause(bool pauseImage) {

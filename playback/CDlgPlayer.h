@@ -106,6 +106,7 @@ public:
     void ShowPane(PlayerPane pane, bool show) override;
     bool IsPaneVisible(PlayerPane pane) const override;
     bool IsPlayerVisible() const override;
+    bool IsPlayerActive() const override;
     void SetPlayButtonPause(bool pauseImage) override;
     bool PlayButtonShowsPause() const override;
     int SeekRange() const override;

@@ -90,6 +90,9 @@ public:
     void OnKeyUp(int key);
     // The player window was activated.
     void OnActivated();
+    // The player's window became active or inactive: the screen-saver
+    // inhibit follows at once.
+    void OnActivationChanged();
     void SetPlayerKeysEnabled(bool enabled) { playerKeys_ = enabled; }
 
     // From the engine's threads (through the window, on the UI thread).

@@ -165,9 +165,13 @@ void PlaybackSession::OnActivated() {
     view_.SendToMain(UM_COUNTER_CALL, PointerWParam(kEmpty), kCounterOnlinePlay0);
 }
 
+void PlaybackSession::OnActivationChanged() {
+    UpdateInhibit(engine_.GetState());
+}
+
 void PlaybackSession::UpdateInhibit(int state) {
-    const bool want =
-        view_.IsPlayerVisible() && (state == kPlayerPlaying || state == kPlayerBuffering);
+    const bool want = view_.IsPlayerVisible() && view_.IsPlayerActive() &&
+                      (state == kPlayerPlaying || state == kPlayerBuffering);
     if (want == inhibited_)
         return;
     inhibited_ = want;

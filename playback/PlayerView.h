@@ -42,6 +42,8 @@ public:
     virtual bool IsPaneVisible(PlayerPane pane) const = 0;
     // The player window itself is visible (the player tab is the current view).
     virtual bool IsPlayerVisible() const = 0;
+    // The window the player lies in is the active window.
+    virtual bool IsPlayerActive() const = 0;
 
     // The control bar.
     virtual void SetPlayButtonPause(bool pauseImage) = 0;

@@ -292,6 +292,63 @@ TEST_F(PlayerWindowTest, StalledSoundDeviceDoesNotHoldTheStop) {
     EXPECT_FALSE(player->Engine().SoundOpen());
 }
 
+TEST_F(PlayerWindowTest, PausedSeekShowsTheStillOfTheNewPosition) {
+    const std::string ramp = test::SamplePath(test::Sample::kRamp);  // grey counts the frames
+    ASSERT_FALSE(ramp.empty());
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(ramp)));
+    ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() == kPlayerPlaying; }, 10000));
+    player->Session().SetPaused(true);
+    ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetState() == kPlayerPaused; }, 3000));
+    ASSERT_GT(player->Engine().GetAllTime(), 5000);
+    // The seek bar's record at half the length: frame 75 of 150.
+    PlayerValueChange seek{kValueChangeSeek, 0.5, 0};
+    player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&seek));
+    const auto frameShown = [this] { return test::RampFrame(Centre().red()); };
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(frameShown() - 75) <= 4; }, 5000))
+        << "frame " << frameShown();
+    EXPECT_EQ(player->Engine().GetState(), kPlayerPaused);
+}
+
+TEST_F(PlayerWindowTest, OverlaysLieOverTheStillPicture) {
+    const std::string flat = test::SamplePath(test::Sample::kFlat);
+    ASSERT_FALSE(flat.empty());
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(flat)));
+    ASSERT_TRUE(WaitUntil([this] { return player->Session().FirstPictureSeen(); }, 10000));
+    player->Session().SetPaused(true);
+    ASSERT_TRUE(
+        WaitUntil([this] { return player->IsPaneVisible(PlayerPane::PauseOverlay); }, 3000));
+    const QColor film(48, 96, 192);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QImage image = Grab(player.get());
+            return testkit::ColorDistance(PixelAt(image, QPoint(320, 200)), film) < 40;
+        },
+        3000));
+    const QImage image = Grab(player.get());
+    // The control bar (black at opacity 200) darkens the picture beneath it;
+    // its bottom strip holds no button.
+    const QColor bar = PixelAt(image, QPoint(300, 477));
+    EXPECT_LT(testkit::ColorDistance(bar, QColor(48 * 55 / 255, 96 * 55 / 255, 192 * 55 / 255)),
+              20)
+        << bar.name().toStdString();
+    // The title bar likewise, over its dark grey.
+    const QColor title = PixelAt(image, QPoint(20, 3));
+    EXPECT_LT(testkit::ColorDistance(title, QColor((20 * 200 + 48 * 55) / 255,
+                                                   (20 * 200 + 96 * 55) / 255,
+                                                   (20 * 200 + 192 * 55) / 255)),
+              20)
+        << title.name().toStdString();
+    // The pause button's picture, not the film, in its place.
+    const QRect pause = player->Pane(PlayerPane::PauseOverlay)->geometry();
+    EXPECT_EQ(pause, QRect(10, 480 - 109, 64, 64));
+    int differing = 0;
+    for (int y = pause.top() + 8; y < pause.bottom() - 8; y += 8)
+        for (int x = pause.left() + 8; x < pause.right() - 8; x += 8)
+            if (testkit::ColorDistance(PixelAt(image, QPoint(x, y)), film) > 40)
+                ++differing;
+    EXPECT_GT(differing, 4);
+}
+
 TEST_F(PlayerWindowTest, PictureAndVolumeSettingsAreSavedAndReadBack) {
     PlayerValueChange volume{kValueChangeVolume, 0.25, 0};
     player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&volume));

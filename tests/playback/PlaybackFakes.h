@@ -46,6 +46,7 @@ public:
     void ShowPane(PlayerPane pane, bool show) override;
     bool IsPaneVisible(PlayerPane pane) const override { return shown_.count(pane) != 0; }
     bool IsPlayerVisible() const override { return playerVisible; }
+    bool IsPlayerActive() const override { return playerActive; }
     void SetPlayButtonPause(bool pauseImage) override;
     bool PlayButtonShowsPause() const override { return pauseImage_; }
     int SeekRange() const override { return 1000; }
@@ -91,6 +92,7 @@ public:
     static const char* PaneName(PlayerPane pane);
 
     bool playerVisible = true;
+    bool playerActive = true;
     bool dragging = false;
     bool seekActive = false;
     bool adPlayed = true;  // the advertisement window starts with its played flag set

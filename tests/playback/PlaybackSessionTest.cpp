@@ -670,6 +670,19 @@ TEST_F(SessionTest, InhibitIsHeldWhilePlayingOrBuffering) {
     engine.state = kPlayerPaused;
     Tick();
     EXPECT_TRUE(Has(Take(), "inhibit off"));
+
+    // Only while the player's window is the active one, and at once.
+    engine.state = kPlayerPlaying;
+    Tick();
+    EXPECT_TRUE(Has(Take(), "inhibit on"));
+    view.playerActive = false;
+    session->OnActivationChanged();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"inhibit off"}));
+    Tick();
+    EXPECT_FALSE(Has(Take(), "inhibit on"));
+    view.playerActive = true;
+    session->OnActivationChanged();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"inhibit on"}));
 }
 
 TEST_F(SessionTest, PlayingStateGivesThePlayButtonItsPauseImage) {
