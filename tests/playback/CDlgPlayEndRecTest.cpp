@@ -176,6 +176,12 @@ TEST_F(EndRecWindow, SevenGeneralItemsShowOnThreePagesTurnedByTheDots) {
     }));
     QImage shot = zavo::testkit::Grab(panel);
     EXPECT_LT(ColorDistance(PixelAt(shot, RowCentre(1)), Qt::black), 10);
+    // The current page's dot moved to the third place; the others look alike.
+    const auto dot = [&](int i) { return PixelAt(shot, QPoint(x0 + 27 * i + 5, 372)); };
+    EXPECT_GT(ColorDistance(dot(0), Qt::black), 20);
+    EXPECT_LT(ColorDistance(dot(0), dot(1)), 10);
+    EXPECT_GT(ColorDistance(dot(2), dot(0)), 40);
+    EXPECT_LT(ColorDistance(PixelAt(shot, QPoint(x0 + 27 * 3 + 5, 372)), Qt::black), 10);
     // One picture request each, and the general list once.
     EXPECT_EQ(g_service->Count("/Client/endRec"), 1);
     EXPECT_EQ(g_service->Count("/pic/0.png"), 1);

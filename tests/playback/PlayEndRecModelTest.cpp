@@ -204,11 +204,26 @@ TEST_F(EndRecModel, RelatedVideosReplaceTheGeneralListOnlyWhenTheyArrive) {
     EXPECT_TRUE(model->RelatedItems().empty());
     EXPECT_EQ(model->ShownList(), PlayEndRecModel::Shown::General);
     EXPECT_EQ(model->ItemCount(), 7);
-    // The answer for 301 coming late is dropped, though its file is there.
+    // The answer for 301 coming late is dropped.
     EXPECT_FALSE(model->OnRequestDone(oldTag.c_str()));
     EXPECT_EQ(model->ShownList(), PlayEndRecModel::Shown::General);
     EXPECT_TRUE(RelatedArrives(Doc(3, 600)));
     EXPECT_STREQ(model->RowItem(0)->id, "600");
+}
+
+TEST_F(EndRecModel, ALateAnswerInTheSharedFileIsNotTakenForTheCurrentVideo) {
+    StartWithGeneral(Doc(7));
+    // Ids that are not all digits share one file.
+    model->RequestRelated(Video("a1"));
+    const std::string first = jobs.back().tag;
+    model->RequestRelated(Video("b2"));
+    EXPECT_EQ(model->RelatedFile(), Cache(std::string(model->Stamp()) + "PlayEndRec"));
+    // a1's transfer ends last of the two, but its notice comes first.
+    WriteFile(model->RelatedFile(), Doc(2, 100));
+    EXPECT_FALSE(model->OnRequestDone(first.c_str()));
+    EXPECT_EQ(model->ShownList(), PlayEndRecModel::Shown::General);
+    EXPECT_TRUE(RelatedArrives(Doc(2, 200)));
+    EXPECT_STREQ(model->RowItem(0)->id, "200");
 }
 
 TEST_F(EndRecModel, AGeneralAnswerAfterTheRelatedOneLeavesTheRelatedShown) {
@@ -438,6 +453,20 @@ TEST_F(EndRecModel, HoverFollowsTheRowsThatHoldItemsAndTheReplayBackground) {
     EXPECT_TRUE(model->Leave());
     EXPECT_EQ(model->Hovered(), -1);
     EXPECT_FALSE(model->Leave());
+}
+
+TEST_F(EndRecModel, WithNothingLoadedOnlyTheClickIsCounted) {
+    model->Start();
+    EXPECT_FALSE(model->PressAt(model->DotsX0() + 2, 370));
+    EXPECT_EQ(model->Page(), 0);
+    EXPECT_TRUE(posts.empty());
+    EXPECT_FALSE(model->MoveAt(100, 100));
+    EXPECT_EQ(model->Hovered(), -1);
+    model->PressAt(100, 100);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].message, UM_PLAYER_KEYS);
+    EXPECT_EQ(posts[1].message, UM_USAGE_EVENT);
+    EXPECT_EQ(model->RowItem(0), nullptr);
 }
 
 TEST_F(EndRecModel, WheelTurnsPagesWithinTheList) {
