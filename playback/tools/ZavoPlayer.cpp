@@ -22,11 +22,13 @@
 #include "WebEngineSetup.h"
 #endif
 #include "CDlgPlayer.h"
+#include "LayerWindowNotifier.h"
 #include "MainWindowMessages.h"
 #include "MprisPlayerAdapter.h"
 #include "PlaybackSession.h"
 #include "PlayerMessages.h"
 #include "PrerollPort.h"
+#include "RequestQueue.h"
 #include "ProgramEnvironment.h"
 #include "Window.h"
 
@@ -97,6 +99,10 @@ int main(int argc, char** argv) {
     zavo::PrepareWebEngine();  // the advertisement's movie runs in the web engine
 #endif
     QApplication app(argc, argv);
+    // The end-of-play panel's documents and pictures come through the queue.
+    zavo::RequestQueue* queue = GetRequestQueue();
+    queue->SetNotifier(&zavo::DefaultWindowNotifier());
+    StartRequestWorkers(queue);
     StandInMain main;
     main.resize(1280, 720);
 
@@ -170,5 +176,6 @@ int main(int argc, char** argv) {
         QTimer::singleShot(quitAfterMs, &app, &QApplication::quit);
     const int code = app.exec();
     delete player;
+    StopRequestWorkers(queue);
     return code;
 }
