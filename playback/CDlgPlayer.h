@@ -68,6 +68,8 @@ public:
     static void SetExitHook(std::function<void(int code)> hook);
 
     PlaybackSession& Session() { return *session_; }
+    // The stamp, guard list, signer and relay of this player's requests.
+    const SourceServices& Sources() const { return *sources_; }
     CPlayerEngine& Engine() { return *engine_; }
     CPlayerDlg* VideoArea() const { return video_; }
     CDlgTitleBar* TitleBar() const { return titleBar_; }

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "RelayControl.h"
 #include "ScratchFolder.h"
 #include "ServiceSettings.h"
+#include "SourceServices.h"
 #include "UdpResponder.h"
 #include "WindowTestKit.h"
 
@@ -64,14 +66,24 @@ public:
         relayBefore = FindProcess("/proc", kRelayProgramName);
     }
     void TearDown() override {
-        // A relay this program launched is stopped by its id; another's is left.
+        // A relay this program launched (it reads this program's data) is
+        // stopped by its id; another's is left alone.
         const pid_t relay = FindProcess("/proc", kRelayProgramName);
-        if (relayBefore <= 0 && relay > 0)
+        if (relay > 0 && LaunchedHere(relay))
             kill(relay, SIGTERM);
         delete service;
         service = nullptr;
         delete scratch;
         scratch = nullptr;
+    }
+
+    static bool LaunchedHere(pid_t pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+        const std::string mark = "ZAVO_RELAY_DATA=" + scratch->Path();
+        for (std::string entry; std::getline(in, entry, '\0');)
+            if (entry == mark)
+                return true;
+        return false;
     }
 
     static test::ScratchFolder* scratch;
@@ -216,6 +228,37 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+TEST_F(PlayerDemoTest, ProtectedFilmPlaysSignedAndResumes) {
+    const std::string url = ProtectedFilmUrl();
+    ASSERT_FALSE(url.empty());
+    // The guard list names "/vod/sec/" once the player's worker has read it.
+    ASSERT_TRUE(
+        WaitUntil([this] { return player->Sources().Guards().Snapshot() != nullptr; }, 10000));
+    PlayItem film = Video(url);
+    film.memorytime = 4000;
+    ASSERT_TRUE(player->Session().PlayVideo(film));
+    // The stand-in advertisement, then the film from its stored position.
+    ASSERT_TRUE(WaitUntil([this] { return player->Session().FirstPictureSeen(); }, 30000));
+    ASSERT_TRUE(WaitUntil([this] { return player->Engine().GetCurTime() >= 4000; }, 10000))
+        << player->Engine().GetCurTime();
+    EXPECT_FALSE(player->IsPaneVisible(PlayerPane::Failure));
+    EXPECT_GT(player->Engine().GetAllTime(), 4000);
+}
+
+TEST_F(PlayerDemoTest, RelayedChannelShowsTheAdvertisementThenThePicture) {
+    ASSERT_TRUE(player->Session().PlayChannel(Channel("", "zvlive-2003")));
+    // A relay_worker of another program, running before this one and not
+    // serving the fixed address, is taken for the relay and refuses.
+    if (player->IsPaneVisible(PlayerPane::Failure) &&
+        FindProcess("/proc", kRelayProgramName) > 0 && DemoEnvironment::relayBefore > 0)
+        GTEST_SKIP() << "another relay_worker holds this machine's relay";
+    EXPECT_EQ(player->Session().PrerollCounter(), 1);
+    ASSERT_TRUE(WaitUntil([this] { return player->Session().FirstPictureSeen(); }, 30000));
+    EXPECT_EQ(player->Session().PrerollCounter(), 0);
+    EXPECT_FALSE(player->IsPaneVisible(PlayerPane::Advertisement));
+    EXPECT_FALSE(player->IsPaneVisible(PlayerPane::Failure));
+}
 
 TEST_F(PlayerDemoTest, DroppedLiveConnectionBuffersThenPlaysOnOrFails) {
     ASSERT_TRUE(player->Session().PlayChannel(Channel(MediaUrl("/live/2001.ts"), "")));
