@@ -28,16 +28,32 @@ void CFilmListPanel::AddSeries(const std::string& id, const std::string& nameGbk
 // The store saved with each addition already.
 void CFilmListPanel::Save() {}
 
+void CFilmListPanel::SetDeferredStrip(BrowserWindow* strip, QString address) {
+    strip_ = strip;
+    stripAddress_ = std::move(address);
+}
+
+void CFilmListPanel::StartDeferredLoads() {
+    if (strip_ && !stripAddress_.isEmpty())
+        strip_->Navigate(stripAddress_);
+    stripAddress_.clear();
+}
+
 CFilmListPanel* MakeFilmListPanel(Window* parent) {
     FilmListOptions options;
-    options.makeStrip = [](QWidget* holder) -> Window* {
+    // The strip's page loads after the main window's first page (StartDeferredLoads).
+    auto made = std::make_shared<QPointer<CExplorer1>>();
+    options.makeStrip = [made](QWidget* holder) -> Window* {
         auto* strip = new CExplorer1(holder);
         strip->CreateCloseButton();
-        strip->Navigate(
-            QString::fromStdString("http://" + Settings().clientApiHost + "/Client/acRec"));
+        *made = strip;
         return strip;
     };
-    return new CFilmListPanel(parent, std::move(options));
+    auto* panel = new CFilmListPanel(parent, std::move(options));
+    panel->SetDeferredStrip(
+        made->data(),
+        QString::fromStdString("http://" + Settings().clientApiHost + "/Client/acRec"));
+    return panel;
 }
 
 }  // namespace zavo

@@ -135,12 +135,17 @@ void CPlaceholderChild::SaveForExit() {
     Record(QStringLiteral("SaveForExit"));
 }
 
+void CPlaceholderChild::StartDeferredLoads() {
+    Record(QStringLiteral("StartDeferredLoads"));
+}
+
 void CPlaceholderChild::ReloadCategory(int index) {
     Record(QStringLiteral("ReloadCategory %1").arg(index));
 }
 
 bool CPlaceholderChild::Navigate(const QString& address) {
     Record(QStringLiteral("Navigate ") + address);
+    navigated_ = true;
     return true;
 }
 void CPlaceholderChild::Reload() {

@@ -34,6 +34,8 @@ public:
     void SetJournal(QStringList* journal) { journal_ = journal; }
     // The page tests can make a navigation fail.
     void SetLoadFailed(bool failed) { loadFailed_ = failed; }
+    // A page still loading (Loaded false, LoadFailed false).
+    void SetLoading(bool loading) { loading_ = loading; }
 
     // PlayerPort
     Window* PlayerWindow() override { return this; }
@@ -69,6 +71,7 @@ public:
     Window* PanelWindow() override { return this; }
     void SetCurrentItem(const PlayItem& item) override;
     void SaveForExit() override;
+    void StartDeferredLoads() override;
     void AddVideo(const PlayItem& video) override;
     void AddSeries(const std::string& id, const std::string& nameGbk,
                    const std::vector<PlayItem>& episodes) override;
@@ -82,6 +85,7 @@ public:
     Window* PageWindow() override { return this; }
     Window* CounterWindow() override { return this; }
     bool Navigate(const QString& address) override;
+    bool Loaded() const override { return navigated_ && !loadFailed_ && !loading_; }
     bool LoadFailed() const override { return loadFailed_; }
     void Reload() override;
     void Call(const QString& function, const QString& text) override;
@@ -97,6 +101,8 @@ private:
     bool paused_ = false;
     bool fullScreen_ = false;
     bool loadFailed_ = false;
+    bool navigated_ = false;
+    bool loading_ = false;
 };
 
 }  // namespace zavo

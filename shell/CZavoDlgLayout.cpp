@@ -119,6 +119,10 @@ void CZavoDlg::ApplyLayout(const ShellLayout& l) {
             b->ShowWindow(false);
         }
     }
+    if (l.libraryPageShown && !libraryPageNavigated_) {
+        libraryPageNavigated_ = true;
+        ports_.libraryPage->Navigate(PortalUrl(QStringLiteral("/client/list")));
+    }
     // A page that failed to load tries again when it is shown.
     for (PagePort* page : {ports_.recommendPage, ports_.libraryPage, ports_.infoPage}) {
         if (page->PageWindow()->isVisibleTo(this) && page->LoadFailed())

@@ -71,6 +71,7 @@ inline constexpr unsigned kTimerSettingsOpen = 2;      // 100 ms while the setti
 inline constexpr unsigned kTimerPopupAd = 22;          // popup advertisement, repeating
 inline constexpr unsigned kTimerFirstMiniPopup = 23;   // first mini popup, once
 inline constexpr unsigned kTimerLaterMiniPopups = 24;  // later mini popups, repeating
+inline constexpr unsigned kTimerStartupPages = 30;     // polls the first page while it loads
 inline constexpr int kSettingsOpenTimerMs = 100;
 
 // Full-screen keys (taken from the program's own keyboard input in mode 2).

@@ -22,6 +22,8 @@ public:
     virtual void SetCurrentItem(const PlayItem& item) = 0;
     // The exit path: save the play list (the player has stopped first).
     virtual void SaveForExit() = 0;
+    // The start-up's first page is in (or late): the panel's own pages may load now.
+    virtual void StartDeferredLoads() {}
 };
 
 // The live guide (tab 2). UI thread only.
@@ -39,6 +41,8 @@ public:
     virtual ~PagePort() = default;
     virtual Window* PageWindow() = 0;
     virtual bool Navigate(const QString& address) = 0;
+    // The last navigation gave a document.
+    virtual bool Loaded() const = 0;
     // The last navigation ended without a document (the page is reloaded when shown).
     virtual bool LoadFailed() const = 0;
     virtual void Reload() = 0;

@@ -1,13 +1,18 @@
 #include "ProgramChildren.h"
 
+#include <QEvent>
 #include <QObject>
+#include <memory>
 
 #include "CDlgLiveTelecase.h"
+#include "CDlgMiniTV.h"
 #include "CDlgMorvaneHtml.h"
+#include "CDlgPopupAD.h"
 #include "CExplorer_count.h"
 #include "CFilmListPanel.h"
 #include "MainWindowMessages.h"
 #include "PlayerAdapter.h"
+#include "ServiceSettings.h"
 
 namespace zavo {
 
@@ -19,6 +24,7 @@ public:
     explicit PageWindowAdapter(CDlgMorvaneHtml* page) : QObject(page), page_(page) {}
     Window* PageWindow() override { return page_; }
     bool Navigate(const QString& address) override { return page_->NavigatePage(address); }
+    bool Loaded() const override { return page_->Loaded(); }
     bool LoadFailed() const override { return page_->LoadFailed(); }
     void Reload() override { page_->Reload(); }
 
@@ -51,6 +57,25 @@ private:
     CDlgLiveTelecase* guide_;
 };
 
+// Initialises the popup advertisement (which loads its page) at its first show.
+class InitialiseOnFirstShow : public QObject {
+public:
+    explicit InitialiseOnFirstShow(CDlgPopupAD* ad) : QObject(ad), ad_(ad) {
+        ad->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && !done_) {
+            done_ = true;
+            ad_->OnInitDialog();
+        }
+        return false;
+    }
+
+private:
+    CDlgPopupAD* ad_;
+    bool done_ = false;
+};
+
 PagePort* MakePage(Window* parent, PagePlayList* playList) {
     auto* page = new CDlgMorvaneHtml(parent, kIdPageWindow);
     page->SetPlayList(playList);
@@ -69,6 +94,35 @@ ShellPorts MakeProgramChildren(Window* parent) {
     ports.libraryPage = MakePage(parent, ports.libraryPanel);
     ports.counter = new CounterAdapter(new CExplorer_count(parent, kIdCounterPage));
     return ports;
+}
+
+PopupWindowFactory MakeProgramPopupWindows() {
+    PopupWindowFactory popups;
+    popups.makePopupAd = []() -> std::unique_ptr<Window> {
+        auto ad = std::make_unique<CDlgPopupAD>(Settings().portalHost);
+        new InitialiseOnFirstShow(ad.get());
+        return ad;
+    };
+    popups.makeMiniPopup = []() -> std::unique_ptr<Window> {
+        return std::make_unique<CDlgMiniTV>(
+            nullptr, [](QWidget* parent, const QString&) { return new CDlgMorvaneHtml(parent); });
+    };
+    auto miniPageAsked = std::make_shared<bool>(false);
+    popups.showMiniPopup = [miniPageAsked](Window& mini) {
+        auto* tv = dynamic_cast<CDlgMiniTV*>(&mini);
+        if (!tv)
+            return;
+        if (auto* page = tv->findChild<CDlgMorvaneHtml*>()) {
+            if (!*miniPageAsked) {
+                *miniPageAsked = true;
+                page->NavigatePage(MiniTvPageUrl());
+            } else if (page->LoadFailed()) {
+                page->Reload();
+            }
+        }
+        tv->Appear();
+    };
+    return popups;
 }
 
 }  // namespace zavo

@@ -2,10 +2,16 @@
 // their ports, stand-ins for the windows not built yet.
 #pragma once
 
+#include "CPopupSchedule.h"
 #include "CZavoDlg.h"
 
 namespace zavo {
 
 ShellPorts MakeProgramChildren(Window* parent);
+
+// The popup advertisement and the mini TV window of the popup schedule. Their pages load
+// when the schedule first shows them, not when its answer arrives minutes before; a mini TV
+// page that failed loads again at the next appearance.
+PopupWindowFactory MakeProgramPopupWindows();
 
 }  // namespace zavo

@@ -55,15 +55,94 @@ TEST_F(MainWindowTest, InitialisationNavigatesThePagesAndCentresTheWindow) {
     EXPECT_EQ(dlg_->GetWindowRect(), QRect(360, 255, 1200, 570));
     EXPECT_EQ(dlg_->minimumSize(), QSize(1200, 570));
     EXPECT_EQ(Stand(dlg_->Ports().recommendPage)->Calls().value(0), Portal("/client"));
-    EXPECT_EQ(Stand(dlg_->Ports().libraryPage)->Calls().value(0), Portal("/client/list"));
+    // The recommend page is in at once here, so the pages waiting for it follow at once.
     EXPECT_EQ(Info()->Last("Navigate"), Portal("/client/Play/show/id/5394392"));
     EXPECT_TRUE(Counter()->Last("Navigate").endsWith("/ActiveCount.html"));
+    EXPECT_EQ(Panel()->Count("StartDeferredLoads"), 1);
     EXPECT_EQ(stats_.Events().value(0), "start");
     EXPECT_EQ(stats_.Count("schedule"), 1);
     EXPECT_FALSE(dlg_->Button(kIdButtonMini)->isVisible());
     EXPECT_TRUE(Stand(dlg_->Ports().recommendPage)->isVisible());
     EXPECT_FALSE(Player()->isVisible());
     EXPECT_EQ(Guide()->geometry(), QRect(300, 33, 898, 535));
+}
+
+TEST_F(MainWindowTest, TheLibraryPageLoadsWhenTabThreeFirstShowsIt) {
+    CPlaceholderChild* library = Stand(dlg_->Ports().libraryPage);
+    EXPECT_EQ(library->Count("Navigate"), 0);
+    dlg_->SelectTab(3);
+    EXPECT_EQ(library->Calls().value(0), Portal("/client/list"));
+    dlg_->SelectTab(0);
+    dlg_->SelectTab(3);
+    EXPECT_EQ(library->Count("Navigate"), 1);
+}
+
+// The counter page, the default info page and the panel's strip wait for the recommend page.
+class StartupPagesTest : public ::testing::Test {
+protected:
+    void Open() {
+        ShellOptions options;
+        options.makeChildren = [](Window* parent) {
+            ShellPorts ports = MakePlaceholderChildren(parent);
+            Stand(ports.recommendPage)->SetLoading(true);
+            return ports;
+        };
+        options.statistics = &stats_;
+        options.popups = &stats_;
+        options.workArea = [] { return kWork; };
+        options.screenArea = [] { return kScreen; };
+        options.windowManagerStates = false;
+        options.trayIcon = false;
+        dlg_ = std::make_unique<CZavoDlg>(std::move(options));
+        dlg_->OnInitDialog();
+        dlg_->show();
+    }
+    CPlaceholderChild* Info() const { return Stand(dlg_->Ports().infoPage); }
+    CPlaceholderChild* Counter() const { return Stand(dlg_->Ports().counter); }
+    CPlaceholderChild* Panel() const { return Stand(dlg_->Ports().libraryPanel); }
+    bool Waiting() const {
+        return Info()->Count("Navigate") == 0 && Counter()->Count("Navigate") == 0 &&
+               Panel()->Count("StartDeferredLoads") == 0;
+    }
+
+    RecordingStatistics stats_;
+    std::unique_ptr<CZavoDlg> dlg_;
+};
+
+TEST_F(StartupPagesTest, TheyFollowTheRecommendPageOrItsFailure) {
+    for (bool fails : {false, true}) {
+        Open();
+        EXPECT_TRUE(Waiting());
+        testkit::ProcessEvents(120);
+        EXPECT_TRUE(Waiting());  // still loading, well before the latest start
+        CPlaceholderChild* first = Stand(dlg_->Ports().recommendPage);
+        first->SetLoading(false);
+        first->SetLoadFailed(fails);
+        ASSERT_TRUE(testkit::WaitUntil([this] { return !Waiting(); }, 5000)) << fails;
+        EXPECT_EQ(Info()->Count("Navigate"), 1);
+        EXPECT_TRUE(Counter()->Last("Navigate").endsWith("/ActiveCount.html"));
+        EXPECT_EQ(Panel()->Count("StartDeferredLoads"), 1);
+    }
+}
+
+TEST_F(StartupPagesTest, TheyStartAnywayWhenTheRecommendPageTakesLong) {
+    Open();
+    ASSERT_TRUE(testkit::WaitUntil([this] { return !Waiting(); }, 10000));
+    EXPECT_EQ(Info()->Count("Navigate"), 1);
+    EXPECT_EQ(Panel()->Count("StartDeferredLoads"), 1);
+}
+
+TEST_F(StartupPagesTest, AnInfoPageAskedForMeanwhileReplacesTheDefault) {
+    Open();
+    SendMessage(dlg_->Handle(), UM_SHOW_INFO_PAGE, 77, kInfoPageVideo);
+    EXPECT_EQ(Info()->Calls().filter("Navigate"),
+              QStringList{"Navigate http://" + QString::fromStdString(Settings().portalHost) +
+                          "/client/Play/show/id/77"});
+    // The counter page and the strip were released with it; nothing more comes later.
+    EXPECT_TRUE(Counter()->Last("Navigate").endsWith("/ActiveCount.html"));
+    testkit::ProcessEvents(200);
+    EXPECT_EQ(Info()->Count("Navigate"), 1);
+    EXPECT_EQ(Panel()->Count("StartDeferredLoads"), 1);
 }
 
 TEST_F(MainWindowTest, LivePlayCopiesTheRecordAndShowsTheLivePage) {
