@@ -157,7 +157,8 @@ std::string DemoDocuments::DemandCategory() const {
     return x.Text();
 }
 
-std::string DemoDocuments::VideoList(int id) const {
+std::string DemoDocuments::VideoList(int id, int bigList) const {
+    const int bigCategory = catalogue_.VodCategories().front().id;
     if (catalogue_.FindVodCategory(id)) {
         // A category: its sub-categories as entries directly under the root.
         XmlText x;
@@ -166,8 +167,20 @@ std::string DemoDocuments::VideoList(int id) const {
             if (s.categoryId == id)
                 CategoryEntry(x, s.id, s.title, Api(hosts_, "/Client/videoList/get/" + std::to_string(s.id)), 0, 0, 0);
         }
+        if (bigList > 0 && id == bigCategory)
+            CategoryEntry(x, kBigListId, "片库大全", Api(hosts_, "/Client/videoList/get/" + std::to_string(kBigListId)), 0,
+                          0, 0);
         x.Close();
         return x.Text();
+    }
+    if (id == kBigListId && bigList > 0) {
+        const std::vector<Film>& films = catalogue_.Films();
+        return ListDocument(static_cast<size_t>(bigList), [&](XmlText& x) {
+            for (int n = 0; n < bigList; ++n) {
+                const Film& plays = films[static_cast<size_t>(n) % films.size()];
+                ListEntry(x, kBigListFirstFilm + n, "片库大全 第" + std::to_string(n + 1) + "部", VideoUrl(plays.id), 0);
+            }
+        });
     }
     if (catalogue_.FindSubcategory(id)) {
         std::vector<const Series*> series;

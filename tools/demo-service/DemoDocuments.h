@@ -39,8 +39,13 @@ public:
     std::string LiveList(int categoryId, int64_t now) const;
     std::string DemandCategory() const;
     // A category's sub-categories, a sub-category's films and series, or a
-    // series' episodes; empty if the id names none of them.
-    std::string VideoList(int id) const;
+    // series' episodes; empty if the id names none of them. With bigList > 0
+    // the first category also lists sub-category kBigListId, which holds
+    // bigList films (ids from kBigListFirstFilm, playing the demo's films).
+    std::string VideoList(int id, int bigList = 0) const;
+    static constexpr int kBigListId = 19;
+    static constexpr int kBigListFirstFilm = 100001;
+    static constexpr int kMaxBigList = 100000;
     std::string Search(const std::string& keyword) const;
     std::string SearchHint() const;
     std::string Guard() const;

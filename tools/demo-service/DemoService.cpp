@@ -153,6 +153,7 @@ bool DemoService::Start(std::string* error) {
     update_.SetForce(options_.updateForce);
     catalogue_.SetProgrammeMinutes(options_.programmeMinutes);
     live_.Reopen();
+    apiFaults_.Reopen();
     live_.SetDropAfter(options_.liveDropAfter);
     adType_ = options_.adType;
     popups_ = options_.popups;
@@ -160,7 +161,10 @@ bool DemoService::Start(std::string* error) {
     for (int role = 0; role < kRoles; ++role) {
         auto server = std::make_unique<httplib::Server>();
         // Live connections hold a thread each for as long as they stream.
-        int threads = role == kMedia ? options_.maxLiveConnections + 8 : 8;
+        // Held client API requests (api_stall) hold one too.
+        int threads = role == kMedia ? options_.maxLiveConnections + 8
+                      : role == kApi  ? ApiFaults::kMaxHeld + 8
+                                      : 8;
         server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         server->set_socket_options(ExclusiveAddress);
         bool debug = std::getenv("ZAVO_DEBUG") != nullptr;
@@ -242,6 +246,7 @@ bool DemoService::Start(std::string* error) {
 
 void DemoService::Stop() {
     live_.Shutdown();
+    apiFaults_.Release();  // a held request keeps a pool thread the stop would wait for
     for (auto& server : servers_) server->stop();
     for (std::thread& t : threads_)
         if (t.joinable()) t.join();
@@ -267,7 +272,11 @@ std::string DemoService::FaultsText() const {
       << "live_connections = " << live_.Active() << "\n"
       << "live_feeds = " << live_.Feeds() << "\n"
       << "ad_type = " << adType_ << "\n"
-      << "programme_minutes = " << catalogue_.ProgrammeMinutes() << "\n";
+      << "programme_minutes = " << catalogue_.ProgrammeMinutes() << "\n"
+      << "api_stall = " << apiFaults_.Stall() << "\n"
+      << "api_held = " << apiFaults_.Held() << "\n"
+      << "api_error = " << apiFaults_.Error() << "\n"
+      << "big_list = " << bigList_ << "\n";
     std::lock_guard<std::mutex> hold(popupsLock_);
     o << "is_popup = " << popups_.isPopup << "\n"
       << "popup_time = " << popups_.popupTime << "\n"
@@ -278,6 +287,24 @@ std::string DemoService::FaultsText() const {
 }
 
 void DemoService::RouteApi(httplib::Server& s) {
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        switch (apiFaults_.Admit(req.path)) {
+            case ApiFaults::Verdict::kServe:
+                return httplib::Server::HandlerResponse::Unhandled;
+            case ApiFaults::Verdict::kError:
+                res.status = 404;
+                res.set_content("<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>"
+                                "<body><h1>Not Found</h1><p>The requested URL was not found on this server.</p>"
+                                "</body></html>\n",
+                                kHtml);
+                break;
+            case ApiFaults::Verdict::kBusy:
+                res.status = 503;
+                res.set_content("too many held requests\n", kText);
+                break;
+        }
+        return httplib::Server::HandlerResponse::Handled;
+    });
     auto lineCategory = [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(documents_->LineCategory(), kXml);
     };
@@ -292,7 +319,7 @@ void DemoService::RouteApi(httplib::Server& s) {
         Xml(res, documents_->LiveList(Number(req.matches[1]), time(nullptr)), "no such live category");
     });
     s.Get(R"(/Client/videoList/get/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
-        Xml(res, documents_->VideoList(Number(req.matches[1])), "no such list");
+        Xml(res, documents_->VideoList(Number(req.matches[1]), bigList_), "no such list");
     });
     s.Get(R"(/Client/search/get/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(documents_->Search(Keyword(req.matches[1])), kXml);
@@ -367,6 +394,13 @@ void DemoService::RouteApi(httplib::Server& s) {
             int minutes = Number(req.get_param_value("programme_minutes"));
             if (minutes >= 1 && minutes <= 24 * 60) catalogue_.SetProgrammeMinutes(minutes);
             else problem += "programme_minutes must be 1 to 1440\n";
+        }
+        if (req.has_param("api_stall")) apiFaults_.SetStall(req.get_param_value("api_stall"));
+        if (req.has_param("api_error")) apiFaults_.SetError(req.get_param_value("api_error"));
+        if (req.has_param("big_list")) {
+            int films = Number(req.get_param_value("big_list"));
+            if (films >= 0 && films <= DemoDocuments::kMaxBigList) bigList_ = films;
+            else problem += "big_list must be 0 to " + std::to_string(DemoDocuments::kMaxBigList) + "\n";
         }
         if (!problem.empty()) res.status = 400;
         res.set_content(problem + FaultsText(), kText);

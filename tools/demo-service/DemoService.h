@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ApiFaults.h"
 #include "DemoCatalogue.h"
 #include "DemoDocuments.h"
 #include "LiveFeeds.h"
@@ -108,6 +109,8 @@ private:
     ServiceSettings settings_;
     std::string mediaHost_;
     std::atomic<int> adType_{0};
+    ApiFaults apiFaults_;
+    std::atomic<int> bigList_{0};  // films of the big sub-category; 0: not listed
     mutable std::mutex popupsLock_;  // guards popups_
     PopupScheduleValues popups_;
     // The client API requests answered, "<status> <target>" each, oldest
