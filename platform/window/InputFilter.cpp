@@ -123,9 +123,14 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyRelease) {
         return false;
     }
-    // A swallowed key is eaten by the nearest window, or any window above it, that asked.
+    // A swallowed key is eaten by the nearest window, or any window above it, that asked,
+    // unless a window nearer to the target keeps it.
     for (QWidget* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
-        if (auto* window = dynamic_cast<Window*>(w); window && window->SwallowsKey(vk)) {
+        auto* window = dynamic_cast<Window*>(w);
+        if (window && window->KeepsKey(vk)) {
+            return false;
+        }
+        if (window && window->SwallowsKey(vk)) {
             return true;
         }
     }

@@ -46,6 +46,8 @@ inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;  // wParam: MakeWParam(MK_* fl
 inline constexpr unsigned WM_MOUSEHOVER =
     0x02A1;  // after TrackMouse(hover time); wParam flags, lParam position
 inline constexpr unsigned WM_MOUSELEAVE = 0x02A3;  // once after TrackMouse, when the pointer leaves
+inline constexpr unsigned WM_DROPFILES =
+    0x0233;  // wParam: const DroppedFiles* (FileDrops.h), valid during the call
 
 // Notices in the high word of WM_COMMAND's wParam.
 inline constexpr unsigned BN_CLICKED = 0;

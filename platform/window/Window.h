@@ -168,6 +168,12 @@ public:
     // dropped before anyone sees them (Enter, Escape, Space in most skinned windows).
     void SwallowKeys(std::initializer_list<int> virtualKeys);
     bool SwallowsKey(int virtualKey) const { return swallowed_.count(virtualKey) != 0; }
+    // Key presses of these keys aimed inside this window reach its widgets even when a
+    // window around it swallows them (an edit's Enter inside a panel that swallows Enter).
+    void KeepKeys(std::initializer_list<int> virtualKeys) {
+        kept_.insert(virtualKeys.begin(), virtualKeys.end());
+    }
+    bool KeepsKey(int virtualKey) const { return kept_.count(virtualKey) != 0; }
     // From a WM_LBUTTONDOWN handler: the press moves the top-level window as a caption
     // would, until the button is released.
     void BeginCaptionDrag();
@@ -242,6 +248,7 @@ private:
     std::unordered_map<unsigned, Handler> timerHandlers_;
     std::map<unsigned, QTimer*> timers_;  // children of this window
     std::set<int> swallowed_;
+    std::set<int> kept_;
     QColor background_;
     QSize sentSize_{-1, -1};  // the size the last WM_SIZE reported
     int layeredAlpha_ = 255;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -29,6 +30,9 @@ void MouseEnter(QWidget* widget, QPoint at);
 void MouseLeave(QWidget* widget);
 void Wheel(QWidget* widget, QPoint at, int delta);
 void KeyPress(QWidget* widget, int qtKey);
+// A file manager's drag over `widget` and its drop: text/uri-list with these URLs (and
+// the text of the first, as file managers add). True when the widget took the drop.
+bool DropUrls(QWidget* widget, const QList<QUrl>& urls, QPoint at = QPoint(5, 5));
 
 // The widget as it would be on screen (its parent and siblings beneath it are not drawn;
 // grab the parent to see them).

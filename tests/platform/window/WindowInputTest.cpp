@@ -151,6 +151,25 @@ TEST(WindowInput, SwallowedKeysNeverReachWidgetsInsideTheWindow) {
     EXPECT_EQ(panel->seen[0].w, static_cast<WParam>(VK_LEFT));
 }
 
+TEST(WindowInput, AWindowThatKeepsAKeyGetsItInsideOneThatSwallowsIt) {
+    Window top;
+    top.SwallowKeys({VK_RETURN, VK_SPACE});
+    auto* box = new Window(&top);
+    box->KeepKeys({VK_RETURN});
+    auto* edit = new QLineEdit(box);
+    auto* outside = new QLineEdit(&top);
+    int returns = 0, outsideReturns = 0;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&] { ++returns; });
+    QObject::connect(outside, &QLineEdit::returnPressed, [&] { ++outsideReturns; });
+    top.show();
+    tk::KeyPress(edit, Qt::Key_Return);
+    EXPECT_EQ(returns, 1) << "kept by the box";
+    tk::KeyPress(outside, Qt::Key_Return);
+    EXPECT_EQ(outsideReturns, 0) << "swallowed outside the box";
+    tk::KeyPress(edit, Qt::Key_Space);
+    EXPECT_TRUE(edit->text().isEmpty()) << "keys the box does not keep stay the window's";
+}
+
 TEST(WindowInput, HeldKeysAreKnownUntilReleased) {
     Window w;
     w.show();
