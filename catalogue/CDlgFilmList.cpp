@@ -9,11 +9,13 @@
 #include "CWndPlayTypeSelectBox.h"
 #include "CWndSearchBox.h"
 #include "CWndToolbar.h"
+#include "FileDrops.h"
 #include "FilmListMessages.h"
 #include "ImgTreeMessages.h"
 #include "InputFilter.h"
 #include "LayerWindowNotifier.h"
 #include "MainWindowMessages.h"
+#include "OpenFileDialog.h"
 #include "Painting.h"
 #include "ProgramEnvironment.h"
 #include "RecordText.h"
@@ -46,8 +48,6 @@ void SkinTab(CPictureButton* tab, const char* normal, const char* selected) {
 
 CDlgFilmList::CDlgFilmList(QWidget* parent, FilmListOptions options)
     : Window(parent, Kind::Child, kDialogId), options_(std::move(options)) {
-    if (!options_.clock)
-        options_.clock = [] { return std::time(nullptr); };
     SetBackgroundColor(QColor(25, 25, 25));
     SwallowKeys({VK_RETURN, VK_ESCAPE});
 
@@ -79,6 +79,8 @@ CDlgFilmList::CDlgFilmList(QWidget* parent, FilmListOptions options)
     o.notifier = &DefaultWindowNotifier();
     o.panel = Handle();
     o.searchBox = searchBox_->Handle();
+    o.clock = options_.clock;
+    o.monotonic = options_.monotonic;
     loader_ = std::make_unique<CatalogueLoader>(o);
     loader_->Start();
     searchBox_->SetHotSearchHint(QString::fromStdString(loader_->HotSearchHint()));
@@ -122,11 +124,12 @@ CDlgFilmList::CDlgFilmList(QWidget* parent, FilmListOptions options)
         stripShown_ = false;
         Layout();
     });
-    // Delete on a selected play list row removes it, as the clear choice's first row does.
-    On(WM_KEYDOWN, [this](WParam key, LParam) {
-        if (key == static_cast<WParam>(VK_DELETE) && view_ == FilmListView::PlayList &&
-            store_->Selected())
-            store_->RemoveOrClear(0);
+    On(WM_KEYDOWN, [this](WParam key, LParam) { OnKeyDown(key); });
+    // Files from a file manager: the media files among them join the play list.
+    DragAcceptFiles(*this);
+    On(WM_DROPFILES, [this](WParam w, LParam) {
+        if (const auto* files = PointerFrom<const DroppedFiles>(w))
+            store_->AddDroppedFiles(files->paths);
     });
     OnCommand(kLibraryTabId, [this] { ShowView(FilmListView::Library); });
     OnCommand(kPlayListTabId, [this] { ShowView(FilmListView::PlayList); });
@@ -407,7 +410,7 @@ void CDlgFilmList::OnRightClick(WParam, LParam where) {
         command = menu.Run(at);
     }
     if (command == kMenuRefresh) {
-        loader_->Refresh(options_.clock());
+        loader_->Refresh();
     } else if (command == kMenuSettings) {
         SendToParent(WM_COMMAND, MakeWParam(kSettingsCommand, BN_CLICKED), 0);
     }
@@ -419,6 +422,29 @@ void CDlgFilmList::OnTreeMouseMove(LParam where) {
     const QPoint at = QPoint(XFromLParam(where), YFromLParam(where)) - playList_->pos();
     const bool overMark = !deleteMark_.isEmpty() && deleteMark_.contains(at);
     playList_->SetCursorShape(overMark ? Cursor::Hand : Cursor::Arrow);
+}
+
+CImgTreeCtrl* CDlgFilmList::CurrentTree() const {
+    return view_ == FilmListView::Library ? live_ : view_ == FilmListView::PlayList ? playList_ : search_;
+}
+
+void CDlgFilmList::OnKeyDown(WParam key) {
+    if (key == static_cast<WParam>(VK_UP) || key == static_cast<WParam>(VK_DOWN)) {
+        // The trees keep their arrows; the bar of the shown tree follows wherever it is.
+        CurrentTree()->UpdateScrollBar(Qt::Vertical);
+    } else if (key == static_cast<WParam>(VK_DELETE) && view_ == FilmListView::PlayList &&
+               store_->Selected()) {
+        // Delete on a selected play list row removes it, as the clear choice's first row does.
+        store_->RemoveOrClear(0);
+    }
+}
+
+void CDlgFilmList::SetCurrentPlayItem(const PlayItem& item) {
+    store_->SetCurrentItem(item);
+}
+
+std::string CDlgFilmList::ChooseMediaFile() {
+    return OpenFileDialog(this, QString::fromUtf8(kMediaFileFilter));
 }
 
 template <class Record>

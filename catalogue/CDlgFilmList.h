@@ -3,6 +3,7 @@
 // search results), with the recommendation strip under the live and search trees.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <deque>
 #include <functional>
@@ -30,7 +31,9 @@ struct FilmListOptions {
     std::function<zavo::Window*(QWidget* holder)> makeStrip;
     // Runs the live tree's menu at a screen point and gives the chosen command (0: none).
     std::function<int(QPoint)> runMenu;
-    std::function<std::time_t()> clock;  // seconds, for the refresh guard; default std::time
+    std::function<std::time_t()> clock;  // wall seconds for the cache stamps; default std::time
+    // The refresh guard's clock (monotonic); default steady_clock.
+    std::function<std::chrono::steady_clock::time_point()> monotonic;
 };
 
 // UI thread only. Every message it sends or posts goes to its parent window (the main
@@ -77,6 +80,9 @@ public:
     QRect DeleteMark() const { return deleteMark_; }
     // Records posted and not yet released.
     std::size_t PostedCopies() const { return posted_.size(); }
+    // The main window copies every on-demand record it starts here (NextEntry goes on
+    // from it).
+    void SetCurrentPlayItem(const PlayItem& item);
 
     // PlayListNotices: the store's notices become messages to the main window.
     void Play(const PlayItem& item) override;
@@ -90,6 +96,7 @@ public:
     void StopReplayTimer() override;
     void ListChanged() override;
     void EntryChanged(const zavo::PlayListEntry& entry) override;
+    std::string ChooseMediaFile() override;
 
 private:
     CImgTreeCtrl* MakeTree(int id);
@@ -104,6 +111,8 @@ private:
     void OnExpanding(zavo::WParam item, zavo::LParam);
     void OnRightClick(zavo::WParam item, zavo::LParam where);
     void OnTreeMouseMove(zavo::LParam where);
+    void OnKeyDown(zavo::WParam key);
+    CImgTreeCtrl* CurrentTree() const;
     void OnReplay();
     void StartChannel(NodeId channel);
     void PlayLibraryVideo(NodeId video);

@@ -31,9 +31,14 @@ CWndSearchBox::CWndSearchBox(QWidget* panel) : Window(panel, Kind::Child, 0) {
         "QLineEdit { background: black; color: rgb(112, 112, 112); border: none; }"
         "QLineEdit:focus { color: white; }");
     edit_->installEventFilter(this);
+    // Enter starts a search here, though the panel around swallows it.
+    KeepKeys({VK_RETURN});
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
         text_ = text;
         SendToParent(UM_SEARCH_TEXT, PointerWParam(&text_));
+        // The viewer emptied the edit: offer what was searched before.
+        if (text.isEmpty() && edit_->hasFocus())
+            ShowRecentKeywords();
     });
     list_ = new CWndList(this, UM_SEARCH_SET_TEXT);
     resize(200, kHeight);
@@ -76,12 +81,28 @@ void CWndSearchBox::StartSearch() {
     if (!keyword.isEmpty() && keyword != last_ && !busy_) {
         last_ = keyword;
         keyword_ = keyword;
+        Remember(keyword);
         busy_ = true;
         list_->HidePopup();
         PostToParent(UM_SEARCH_START, PointerWParam(&keyword_), Handle());
     } else {
         PostToParent(UM_SEARCH_SHOW);
     }
+}
+
+void CWndSearchBox::Remember(const QString& keyword) {
+    recent_.removeAll(keyword);
+    recent_.prepend(keyword);
+    while (recent_.size() > kRecentKeywords) recent_.removeLast();
+}
+
+bool CWndSearchBox::ShowRecentKeywords() {
+    if (recent_.isEmpty() || !edit_->text().isEmpty())
+        return false;
+    list_->Clear();
+    for (const QString& keyword : recent_) list_->AddRow(keyword, kRecentRowHeight);
+    list_->DropDown();
+    return true;
 }
 
 void CWndSearchBox::ClickedInBox() {
@@ -111,6 +132,8 @@ bool CWndSearchBox::eventFilter(QObject* watched, QEvent* event) {
                 StartSearch();
                 return true;
             }
+            if (key == Qt::Key_Down && ShowRecentKeywords())
+                return true;
         }
     }
     return Window::eventFilter(watched, event);

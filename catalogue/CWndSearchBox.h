@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QStringList>
 
 #include "Window.h"
 
@@ -19,6 +20,8 @@ public:
     static constexpr int kEditId = 1;
     static constexpr unsigned kHintTimer = 1;
     static constexpr int kHintMs = 300;
+    static constexpr int kRecentKeywords = 8;  // this run's keywords the drop-down offers
+    static constexpr int kRecentRowHeight = 20;
 
     explicit CWndSearchBox(QWidget* panel);
 
@@ -37,6 +40,11 @@ public:
     QRect ButtonRect() const;
     // One look at the edit, as each tick of the hint timer does.
     void WriteHintIfIdle();
+    // The keywords searched in this run, newest first, each once (at most kRecentKeywords).
+    const QStringList& RecentKeywords() const { return recent_; }
+    // While the edit is empty, the drop-down offers the recent keywords (a chosen one comes
+    // back as UM_SEARCH_SET_TEXT and fills the edit). False when there is none to offer.
+    bool ShowRecentKeywords();
 
 protected:
     void OnPaint(QPainter& painter, const QRegion& dirty) override;
@@ -45,6 +53,7 @@ protected:
 private:
     void Layout();
     void ClickedInBox();
+    void Remember(const QString& keyword);
 
     QLineEdit* edit_ = nullptr;
     CWndList* list_ = nullptr;
@@ -53,6 +62,7 @@ private:
     QString last_;
     QString keyword_;  // what the last UM_SEARCH_START pointed at
     QString text_;     // what the last UM_SEARCH_TEXT pointed at
+    QStringList recent_;
     zavo::WindowHandle main_ = 0;
     bool busy_ = false;
 };

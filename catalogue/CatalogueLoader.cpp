@@ -87,7 +87,9 @@ CatalogueLoader::CatalogueLoader(CatalogueLoaderOptions options)
         options_.clock = [] { return std::time(nullptr); };
     if (options_.apiHost.empty())
         options_.apiHost = zavo::Settings().clientApiHost;
-    lastRefresh_ = options_.clock();
+    if (!options_.monotonic)
+        options_.monotonic = [] { return std::chrono::steady_clock::now(); };
+    lastRefresh_ = options_.monotonic();
     // The search tree always begins with a summary row.
     SearchSummaryInfo empty;
     empty.succeeded = true;
@@ -389,15 +391,14 @@ void CatalogueLoader::ApplyNodeList(Result& r, CatalogueChanges& changes) {
     }
 }
 
-bool CatalogueLoader::RefreshAllowed(std::time_t now) const {
-    // A clock set back allows a refresh rather than blocking it for long.
-    return now - lastRefresh_ >= kRefreshGuardSeconds || now < lastRefresh_;
+bool CatalogueLoader::RefreshAllowed() const {
+    return options_.monotonic() - lastRefresh_ >= kRefreshGuard;
 }
 
-bool CatalogueLoader::Refresh(std::time_t now) {
-    if (!RefreshAllowed(now))
+bool CatalogueLoader::Refresh() {
+    if (!RefreshAllowed())
         return false;
-    lastRefresh_ = now;
+    lastRefresh_ = options_.monotonic();
     RenewCatalogue();
     return true;
 }

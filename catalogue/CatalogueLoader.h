@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -33,8 +34,8 @@
 // Posted to the owner's window when results wait for ApplyResults().
 inline constexpr unsigned UM_CATALOGUE_RESULTS = 0x400 + 90;
 
-// Seconds that must pass between two refreshes the viewer asks for.
-inline constexpr std::time_t kRefreshGuardSeconds = 16;
+// Time that must pass between two refreshes the viewer asks for.
+inline constexpr std::chrono::seconds kRefreshGuard{16};
 
 struct CatalogueLoaderOptions {
     std::string apiHost;  // client API host ("name[:port]"); empty: Settings().clientApiHost
@@ -43,6 +44,8 @@ struct CatalogueLoaderOptions {
     unsigned resultsMessage = UM_CATALOGUE_RESULTS;
     zavo::WindowHandle searchBox = 0;    // receives UM_SEARCH_FINISHED / UM_SEARCH_FAILED
     std::function<std::time_t()> clock;  // seconds; default std::time (stamps use local time)
+    // The refresh guard's clock, unmoved by changes of the wall clock; default steady_clock.
+    std::function<std::chrono::steady_clock::time_point()> monotonic;
     int fallbackLimit = zavo::kDefaultFallbackLimit;
 };
 
@@ -80,9 +83,9 @@ public:
     bool OpenNode(NodeId node);
     // Whether the viewer's refresh command may renew now: 16 seconds after
     // the last refresh, or after the loader was made.
-    bool RefreshAllowed(std::time_t now) const;
+    bool RefreshAllowed() const;
     // The refresh command: renews when allowed and remembers the time.
-    bool Refresh(std::time_t now);
+    bool Refresh();
     // Drops the live tree and every result still on its way, renews the
     // stamp and purges the cache, then builds again (the hourly timer; the
     // refresh command goes through Refresh).
@@ -149,7 +152,7 @@ private:
 
     CatalogueLoaderOptions options_;
     char stamp_[zavo::kStampSize] = {};
-    std::time_t lastRefresh_ = 0;
+    std::chrono::steady_clock::time_point lastRefresh_;
     std::uint64_t generation_ = 1;
     CancelFlag cancel_;  // the current generation's transfers
     std::uint64_t searchSerial_ = 0;

@@ -524,8 +524,15 @@ PlayListEntry* PlayListStore::AddLocal(const std::string& path) {
     return InsertTop(NewVideo(item));
 }
 
+bool PlayListStore::AcceptsLocalPath(const std::string& path) {
+    // A path the record cannot hold whole, or whose name GBK cannot write,
+    // could never be found and opened again from the list.
+    return IsRegularFile(path) && FitsField(path.c_str(), kRecordTextSize) &&
+           Utf8FitsGbk(path.c_str());
+}
+
 bool PlayListStore::AddLocalFile(const std::string& path) {
-    if (!IsRegularFile(path) || !FitsField(path.c_str(), kRecordTextSize))
+    if (!AcceptsLocalPath(path))
         return false;
     ShowEverything(0);
     StartEntry(AddLocal(path));
@@ -536,7 +543,7 @@ bool PlayListStore::AddLocalFile(const std::string& path) {
 bool PlayListStore::AddDroppedFiles(const std::vector<std::string>& paths) {
     std::vector<std::string> accepted;
     for (const std::string& p : paths) {
-        if (IsMediaExtension(p) && IsRegularFile(p) && FitsField(p.c_str(), kRecordTextSize))
+        if (IsMediaExtension(p) && AcceptsLocalPath(p))
             accepted.push_back(p);
     }
     if (accepted.empty())

@@ -75,10 +75,11 @@ public:
         std::vector<const SearchHitInfo*> groupHits;
     };
     void AddFromSearch(const SearchPick& pick);
-    // The open dialog's file (any regular file). False when nothing was added.
+    // The open dialog's file (any regular file AcceptsLocalPath takes). False
+    // when nothing was added.
     bool AddLocalFile(const std::string& path);
-    // Dropped paths: regular files with a known media extension (case
-    // sensitive); the first accepted one is started.
+    // Dropped paths: files AcceptsLocalPath takes with a known media
+    // extension (case sensitive); the first accepted one is started.
     bool AddDroppedFiles(const std::vector<std::string>& paths);
     // A daily push: played at once, then found or added and selected.
     void AddPushed(std::unique_ptr<PlayItem> item);
@@ -116,6 +117,9 @@ public:
     }
 
     static bool IsMediaExtension(const std::string& path);
+    // A regular file whose path fits a record field (1,023 bytes) and whose
+    // characters GBK holds: the paths the list takes.
+    static bool AcceptsLocalPath(const std::string& path);
 
 private:
     PlayListEntry* FindVideo(const std::function<bool(const PlayItem&)>& match) const;

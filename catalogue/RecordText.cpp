@@ -126,6 +126,26 @@ std::size_t CopyUtf8AsGbk(char* dst, std::size_t size, const char* utf8) {
     return CopyGbkText(dst, size, buf);
 }
 
+bool Utf8FitsGbk(const char* utf8) {
+    if (utf8 == nullptr)
+        return true;
+    std::size_t left = std::strlen(utf8);
+    std::size_t ascii = 0;
+    while (ascii < left && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii == left)
+        return true;
+    thread_local Utf8ToGbkConverter converter;
+    if (!converter.ok())
+        return false;
+    iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+    std::string out(left, '\0');
+    char* src = const_cast<char*>(utf8);
+    char* dst = out.data();
+    std::size_t free = out.size();
+    return iconv(converter.get(), &src, &left, &dst, &free) != static_cast<std::size_t>(-1) &&
+           left == 0;
+}
+
 bool FitsField(const char* text, std::size_t size) {
     return text == nullptr || (size > 0 && strnlen(text, size) < size);
 }

@@ -26,6 +26,10 @@ std::size_t CopyUtf8AsGbk(char* dst, std::size_t size, const char* utf8);
 // The GBK form of a UTF-8 text, whole.
 std::string Utf8ToGbk(const char* utf8);
 
+// Whether the UTF-8 text is well formed and GBK holds every one of its
+// characters (Utf8ToGbk would write no "?").
+bool Utf8FitsGbk(const char* utf8);
+
 // Whether the text fits a field of size bytes with its terminator uncut.
 bool FitsField(const char* text, std::size_t size);
 

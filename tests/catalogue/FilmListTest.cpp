@@ -16,6 +16,7 @@
 #include "CWndSearchBox.h"
 #include "CWndToolbar.h"
 #include "DemoTestService.h"
+#include "FilmListTestKit.h"
 #include "ImgTreeMessages.h"
 #include "InputFilter.h"
 #include "MainWindowMessages.h"
@@ -69,64 +70,7 @@ TEST(FilmListLayout, PlacesEveryChildByViewAndStrip) {
 
 // ---- The panel against the demo -------------------------------------------------------
 
-const std::initializer_list<unsigned> kMainMessages = {
-    UM_PLAY, UM_PLAYER_KEYS, UM_SHOW_INFO_PAGE, UM_SWITCH_END_PANEL, UM_USAGE_EVENT, WM_COMMAND};
-
-class FilmList : public testing::Test {
-protected:
-    void SetUp() override {
-        main_ = std::make_unique<MessageRecorder>(kMainMessages);
-        main_->resize(320, 600);
-        FilmListOptions o;
-        o.apiHost = zavo::demo::test::Keys().clientApiHost;
-        o.playListPath = folder_.File("PlayListInfoXML");
-        o.runMenu = [this](QPoint) { return menuChoice_; };
-        // The loader's guard counts from its creation in wall-clock seconds.
-        now_ = std::time(nullptr);
-        o.clock = [this] { return now_; };
-        panel_ = new CDlgFilmList(main_.get(), o);
-        panel_->MoveWindow(0, 0, 320, 600);
-        main_->show();
-    }
-    void TearDown() override {
-        delete panel_;
-        main_.reset();
-    }
-    // Waits until the live root's five categories hold their channels.
-    void WaitForCatalogue() {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const CatalogueModel& m = panel_->Loader().LiveTree();
-                if (m.Children(kNoNode).size() != 5)
-                    return false;
-                std::size_t channels = 0;
-                for (NodeId c : m.Children(m.Children(kNoNode)[0])) {
-                    for (NodeId ch : m.Children(c))
-                        if (m.Find(ch)->kind == NodeKind::LiveChannel)
-                            ++channels;
-                }
-                return channels == 30;
-            },
-            30000));
-        ProcessEvents(50);
-    }
-    // The first node of that kind in a model, found depth first.
-    static NodeId FirstOfKind(const CatalogueModel& m, NodeKind kind, NodeId from = kNoNode) {
-        for (NodeId child : m.Children(from)) {
-            if (m.Find(child)->kind == kind)
-                return child;
-            if (NodeId deeper = FirstOfKind(m, kind, child))
-                return deeper;
-        }
-        return kNoNode;
-    }
-
-    zavo::test::ScratchFolder folder_;
-    std::unique_ptr<MessageRecorder> main_;
-    CDlgFilmList* panel_ = nullptr;
-    int menuChoice_ = 0;
-    std::time_t now_ = 0;
-};
+class FilmList : public zavo::test::FilmListFixture {};
 
 TEST_F(FilmList, OpensOnTheLibraryWithTheDemoCatalogue) {
     EXPECT_EQ(panel_->View(), FilmListView::Library);
@@ -229,21 +173,48 @@ TEST_F(FilmList, SearchThenADoubleClickedHitPlaysAndIsSaved) {
               panel_->Store().Entries().size());
 }
 
-TEST_F(FilmList, MenuCommandsAndTheRefreshGuard) {
+TEST_F(FilmList, EnterInTheSearchBoxSearchesThoughThePanelSwallowsIt) {
+    QLineEdit* edit = panel_->SearchBox()->Edit();
+    edit->setText(QString::fromUtf8("山海"));
+    KeyPress(edit, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return panel_->View() == FilmListView::Search; }));
+    EXPECT_EQ(panel_->SearchBox()->LastKeyword(), QString::fromUtf8("山海"));
+    const CatalogueModel& m = panel_->Loader().SearchTree();
+    ASSERT_TRUE(WaitUntil([&] { return FirstOfKind(m, NodeKind::SearchHit) != kNoNode; }, 30000));
+}
+
+TEST_F(FilmList, MenuCommandsAndTheRefreshGuardCountedAtTheServer) {
     WaitForCatalogue();
     menuChoice_ = CDlgFilmList::kMenuSettings;
     panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
     ASSERT_EQ(main_->Of(WM_COMMAND).size(), 1u);
     EXPECT_EQ(LoWord(main_->Of(WM_COMMAND)[0].wParam), 1008u);
-    const std::uint64_t generation = panel_->Loader().Generation();
+
+    // Each step a minute later on the wall clock, so that a renewal cannot be answered
+    // from the cache; the guard counts on its own clock.
     menuChoice_ = CDlgFilmList::kMenuRefresh;
-    now_ += 10;  // within 16 s of the panel's creation: nothing
-    panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
-    EXPECT_EQ(panel_->Loader().Generation(), generation);
-    now_ += 10;
-    panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
-    EXPECT_EQ(panel_->Loader().Generation(), generation + 1);
-    WaitForCatalogue();
+    zavo::test::TakeDemoRequests();
+    struct Step {
+        int guardSeconds;  // since the panel was made
+        bool renews;
+    };
+    int renewals = 0;
+    for (const Step& step : {Step{10, false}, Step{20, true}, Step{30, false}, Step{36, true}}) {
+        wallShift_ += 60;
+        steady_ = std::chrono::seconds(step.guardSeconds);
+        const std::uint64_t generation = panel_->Loader().Generation();
+        panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));
+        EXPECT_EQ(panel_->Loader().Generation(), generation + (step.renews ? 1 : 0))
+            << step.guardSeconds;
+        if (step.renews) {
+            ++renewals;
+            WaitForCatalogue();
+        }
+        EXPECT_EQ(zavo::test::CountLines(zavo::test::TakeDemoRequests(), "200 /Client/live"),
+                  step.renews ? 1 : 0)
+            << step.guardSeconds;
+    }
+    EXPECT_EQ(renewals, 2);
 }
 
 // A video record for the play list, its title given in UTF-8.
@@ -315,39 +286,6 @@ TEST_F(FilmList, TheInfoWindowShowsTitlesOfTwentyOneCharacters) {
     EXPECT_EQ(panel_->InfoWindow()->Text(), rows.Text(longer));
     panel_->SendMessage(UM_TREE_HOVER_NONE, 0, panel_->PlayListTree()->Handle());
     EXPECT_FALSE(panel_->InfoWindow()->isVisible());
-}
-
-// A service that holds every answer: the panel keeps answering, searches stay pending,
-// rows keep their placeholder, and closing the panel returns.
-TEST(FilmListStalled, AnswersWhileTheServiceHoldsAndClosesWhileItStillDoes) {
-    zavo::test::ScratchFolder folder;
-    zavo::test::RawHttpServer server([](const zavo::test::RawRequest&) {
-        zavo::test::RawReply reply;
-        reply.behaviour = zavo::test::Behaviour::NeverAnswer;
-        return reply;
-    });
-    MessageRecorder main(kMainMessages);
-    main.resize(320, 600);
-    FilmListOptions o;
-    o.apiHost = server.Host();
-    o.playListPath = folder.File("PlayListInfoXML");
-    auto* panel = new CDlgFilmList(&main, o);
-    panel->MoveWindow(0, 0, 320, 600);
-    main.show();
-    // A keyword no other test searched: its answer cannot come from the cache.
-    panel->SearchBox()->Edit()->setText("held-search");
-    panel->SearchBox()->StartSearch();
-    ASSERT_TRUE(WaitUntil([&] { return panel->View() == FilmListView::Search; }));
-    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
-    EXPECT_TRUE(panel->SearchBox()->IsBusy());
-    // The window answers: views switch, posts arrive, rows paint.
-    panel->SendMessage(WM_COMMAND, CDlgFilmList::kPlayListTabId, 0);
-    EXPECT_EQ(panel->View(), FilmListView::PlayList);
-    panel->SendMessage(WM_COMMAND, CDlgFilmList::kLibraryTabId, 0);
-    EXPECT_FALSE(Grab(panel).isNull());
-    EXPECT_FALSE(panel->Loader().Idle());
-    delete panel;  // stops and joins its transfers while the server still holds them
-    EXPECT_TRUE(main.Of(UM_PLAY).empty());
 }
 
 TEST(FilmListProgram, RendersTheDemoCatalogueToAPicture) {

@@ -158,6 +158,36 @@ TEST(SearchBox, AChoiceFromItsListFillsTheEdit) {
     EXPECT_FALSE(f.box->List()->isVisible());
 }
 
+TEST(SearchBox, TheEmptyDropDownOffersThisRunsLastEightKeywords) {
+    SearchBoxFixture f;
+    KeyPress(f.box->Edit(), Qt::Key_Down);
+    EXPECT_FALSE(f.box->List()->isVisible()) << "nothing searched yet";
+    for (const char* k : {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k3"}) {
+        f.box->Edit()->setText(k);
+        f.box->StartSearch();
+        f.box->SendMessage(UM_SEARCH_FINISHED);
+    }
+    // Typed text: the key is the edit's own.
+    f.box->Edit()->setText("typed");
+    KeyPress(f.box->Edit(), Qt::Key_Down);
+    EXPECT_FALSE(f.box->List()->isVisible());
+
+    f.box->Edit()->clear();
+    KeyPress(f.box->Edit(), Qt::Key_Down);
+    ASSERT_TRUE(f.box->List()->isVisible());
+    const QStringList newestFirst = {"k3", "k9", "k8", "k7", "k6", "k5", "k4", "k2"};
+    ASSERT_EQ(f.box->List()->RowCount(), 8);
+    for (int row = 0; row < 8; ++row) EXPECT_EQ(f.box->List()->RowText(row), newestFirst[row]);
+    EXPECT_EQ(f.box->List()->GetWindowRect().topLeft(), f.box->mapToGlobal(QPoint(0, f.box->height())));
+    // A click on a row fills the edit (UM_SEARCH_SET_TEXT on the way back) and hides it.
+    Click(f.box->List(), f.box->List()->RowRect(1).center());
+    EXPECT_FALSE(f.box->List()->isVisible());
+    EXPECT_EQ(f.box->EditText(), "k9");
+    EXPECT_EQ(f.box->Edit()->cursorPosition(), 2);
+    ProcessEvents();
+    EXPECT_EQ(f.panel.Of(UM_SEARCH_START).size(), 11u) << "choosing does not search";
+}
+
 // ---- Filter box and its list -----------------------------------------------------------
 
 TEST(FilterBox, ListOffersTheOtherChoicesInOrderTwoOneZero) {

@@ -192,6 +192,7 @@ protected:
         o.panel = kPanel;
         o.searchBox = kSearchBox;
         o.clock = [this, minute] { return LocalTime(minute) + extraSeconds_; };
+        o.monotonic = [this] { return std::chrono::steady_clock::time_point(steady_); };
         return o;
     }
 
@@ -217,6 +218,7 @@ protected:
     PostedMessageQueue queue_;
     std::vector<PostedMessage> messages_;
     std::time_t extraSeconds_ = 0;
+    std::chrono::steady_clock::duration steady_{};  // the refresh guard's clock
     int dropped_ = 0;  // stale results ApplyResults threw away
 };
 
@@ -399,8 +401,10 @@ TEST_F(Loader, RefreshGuardAndRememberedChannel) {
     CatalogueLoader loader(Options(40, service.Host()));
     loader.Start();
     Drive(loader);
-    EXPECT_FALSE(loader.RefreshAllowed(LocalTime(40) + 15));
-    EXPECT_TRUE(loader.RefreshAllowed(LocalTime(40) + 16));
+    steady_ = 15s;
+    EXPECT_FALSE(loader.RefreshAllowed());
+    steady_ = 16s;
+    EXPECT_TRUE(loader.RefreshAllowed());
     const CatalogueModel& tree = loader.LiveTree();
     NodeId cat = tree.Children(tree.Children(kNoNode)[0])[1];
     NodeId channel = tree.Children(cat)[1];
@@ -409,15 +413,24 @@ TEST_F(Loader, RefreshGuardAndRememberedChannel) {
     // The hourly renewal leaves the guard alone; the refresh command sets it.
     loader.RenewCatalogue();
     EXPECT_EQ(loader.RememberedChannel(), kNoNode);
-    EXPECT_TRUE(loader.RefreshAllowed(LocalTime(40) + 16));
+    EXPECT_TRUE(loader.RefreshAllowed());
     std::uint64_t generation = loader.Generation();
-    EXPECT_FALSE(loader.Refresh(LocalTime(40) + 10));
+    steady_ = 10s;
+    EXPECT_FALSE(loader.Refresh());
     EXPECT_EQ(loader.Generation(), generation);
+    steady_ = 20s;
     extraSeconds_ = 20;
-    EXPECT_TRUE(loader.Refresh(LocalTime(40) + 20));
+    EXPECT_TRUE(loader.Refresh());
     EXPECT_EQ(loader.Generation(), generation + 1);
-    EXPECT_FALSE(loader.RefreshAllowed(LocalTime(40) + 35)) << "twice within 16 s renews once";
-    EXPECT_TRUE(loader.RefreshAllowed(LocalTime(40) + 36));
+    // The wall clock set back an hour or on a day changes nothing: the guard keeps its own.
+    for (std::time_t wall : {std::time_t(-3600), std::time_t(86400)}) {
+        extraSeconds_ = wall;
+        steady_ = 35s;
+        EXPECT_FALSE(loader.RefreshAllowed()) << "twice within 16 s renews once";
+    }
+    extraSeconds_ = 20;
+    steady_ = 36s;
+    EXPECT_TRUE(loader.RefreshAllowed());
     Drive(loader);
     NodeId again = loader.RememberedChannel();
     ASSERT_NE(again, kNoNode);

@@ -89,6 +89,23 @@ TEST(RecordText, Utf8ToGbkMarksWhatItCannotConvert) {
     EXPECT_EQ(zavo::Utf8ToGbk(big.c_str()).size(), 5002u);
 }
 
+TEST(RecordText, Utf8FitsGbkOnlyWhenEveryCharacterConverts) {
+    struct Case {
+        const char* utf8;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"/home/a/b.mp4", true},
+        {"/home/影片/山海 第1集.ts", true},
+        {"/home/\xF0\x9F\x98\x80.mp4", false},  // an emoji
+        {"/home/\xED\x95\x9C.mp4", false},      // a Hangul syllable
+        {"/home/\xC3\x28.mp4", false},           // no UTF-8
+        {"/home/\xE5\xB1.mp4", false},           // a character cut short
+    };
+    for (const Case& c : cases) EXPECT_EQ(zavo::Utf8FitsGbk(c.utf8), c.fits) << c.utf8;
+}
+
 TEST(RecordText, FitsFieldAtTheBoundary) {
     ChannelItem ch{};
     EXPECT_TRUE(zavo::FitsField(ch.url, std::string(1023, 'u').c_str()));
