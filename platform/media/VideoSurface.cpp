@@ -108,6 +108,7 @@ void VideoSurface::paintEvent(QPaintEvent*) {
     const QRect want = PictureRect(size(), frame_->source.size(), frame_->ratio);
     if (want.isEmpty())
         return;
+    ++picturesPainted_;
     if (!frame_->scaled.isNull() && frame_->target == want) {
         p.drawImage(want.topLeft(), frame_->scaled);
         return;

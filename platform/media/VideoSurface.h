@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -41,6 +42,9 @@ public:
     VideoSurface(QWidget* host, std::shared_ptr<RenderFrame> frame);
     ~VideoSurface() override;
 
+    // Paints that showed a picture (not only black); UI thread.
+    std::uint64_t PicturesPainted() const { return picturesPainted_; }
+
 public slots:
     void Refresh();
 
@@ -54,6 +58,7 @@ private:
     void KeepAtBottom();
 
     std::shared_ptr<RenderFrame> frame_;
+    std::uint64_t picturesPainted_ = 0;
 };
 
 }  // namespace zavo
