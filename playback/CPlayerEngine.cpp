@@ -16,6 +16,16 @@ CPlayerEngine::CPlayerEngine(WindowHandle video, Hooks hooks)
         return self->sound_ ? self->sound_->DelayMs() : 0;
     };
     options.audioDelayCtx = this;
+    // Pictures come in the 32-bit layout at the video area's picture size:
+    // converted and scaled in one pass, painted without another.
+    options.pictureSize = [](void* o, int width, int height, int* outWidth, int* outHeight) {
+        auto* self = static_cast<CPlayerEngine*>(o);
+        self->streamWidth_.store(width);
+        self->streamHeight_.store(height);
+        std::lock_guard<std::mutex> lock(self->renderLock_);
+        return self->render_ && self->render_->TargetSize(width, height, outWidth, outHeight);
+    };
+    options.pictureSizeCtx = this;
     player_.SetOptions(options);
 }
 
@@ -84,9 +94,10 @@ void CPlayerEngine::SetRatio(double ratio) {
     render_->SetRat(ratio);
 }
 
-void CPlayerEngine::Draw(const std::uint8_t* data, int width, int height, int stride) {
+void CPlayerEngine::Draw(const std::uint8_t* data, int width, int height, int stride,
+                         std::uint32_t format) {
     std::lock_guard<std::mutex> lock(renderLock_);
-    if (render_ && render_->Render(data, width, height, stride))
+    if (render_ && render_->Render(data, width, height, stride, format))
         return;
     // The picture is dropped; the next one goes to a new renderer.
     render_ = std::make_unique<CRender>(video_);
@@ -99,9 +110,12 @@ void CPlayerEngine::OnVideoFrame(const std::uint8_t** planes, int width, int hei
     if (!self || !planes || !planes[0])
         return;
     const std::uint32_t generation = self->hooks_.generation();
-    if (self->pictureGeneration_.exchange(generation) != generation && self->hooks_.notice)
-        self->hooks_.notice(EngineNotice::FirstPicture, generation, width, height);
-    self->Draw(planes[0], width, height, strides[0]);
+    if (self->pictureGeneration_.exchange(generation) != generation && self->hooks_.notice) {
+        // The video size is the stream's, not the size the picture was scaled to.
+        self->hooks_.notice(EngineNotice::FirstPicture, generation, self->streamWidth_.load(),
+                            self->streamHeight_.load());
+    }
+    self->Draw(planes[0], width, height, strides[0], kPixelRgb32);
 }
 
 void CPlayerEngine::OnAudioData(const std::uint8_t* pcm, int bytes, void* ctx) {
@@ -142,8 +156,8 @@ void CPlayerEngine::OnAudioData(const std::uint8_t* pcm, int bytes, void* ctx) {
         self->soundWrites_.fetch_add(1);
 }
 
-std::uint32_t CPlayerEngine::OnFormat(std::uint32_t format, void*) {
-    return format;
+std::uint32_t CPlayerEngine::OnFormat(std::uint32_t, void* ctx) {
+    return ctx != nullptr ? kPixelRgb32 : kPixelNone;
 }
 
 void CPlayerEngine::OnStillPicture(Bitmap& bitmap, void* ctx) {
@@ -152,7 +166,7 @@ void CPlayerEngine::OnStillPicture(Bitmap& bitmap, void* ctx) {
         return;
     // The still is the renderer's own copy: drawn over the video rectangle
     // while paused, repainted from there.
-    self->Draw(bitmap.bits, bitmap.width, bitmap.height, bitmap.stride);
+    self->Draw(bitmap.bits, bitmap.width, bitmap.height, bitmap.stride, bitmap.format);
 }
 
 }  // namespace zavo

@@ -69,7 +69,7 @@ private:
     static void OnAudioData(const std::uint8_t* pcm, int bytes, void* ctx);
     static std::uint32_t OnFormat(std::uint32_t format, void* ctx);
     static void OnStillPicture(Bitmap& bitmap, void* ctx);
-    void Draw(const std::uint8_t* data, int width, int height, int stride);
+    void Draw(const std::uint8_t* data, int width, int height, int stride, std::uint32_t format);
 
     WindowHandle video_;
     Hooks hooks_;
@@ -86,6 +86,8 @@ private:
     std::unique_ptr<SoundOutput> sound_;
     std::atomic<SoundOutput*> soundForAbort_{nullptr};
     std::vector<std::uint8_t> scaled_;  // touched by the audio thread under the lock
+    // The stream's picture size, written by the presenter before each conversion.
+    std::atomic<int> streamWidth_{0}, streamHeight_{0};
     std::atomic<std::uint32_t> pictureGeneration_{0};
     std::atomic<std::uint32_t> soundFailedGeneration_{0};
     std::atomic<int> soundWrites_{0};

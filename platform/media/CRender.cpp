@@ -91,10 +91,77 @@ void CRender::RequestRepaint() {
     });
 }
 
-int CRender::Render(const std::uint8_t* data, int width, int height, int stride) {
-    if (data == nullptr || width <= 0 || height <= 0 || stride < width * 3 || frame_->hostGone) {
+int CRender::Render(const std::uint8_t* data, int width, int height, int stride,
+                    std::uint32_t format) {
+    if (data == nullptr || width <= 0 || height <= 0 || frame_->hostGone)
         return 0;
+    if (format == zavo::kPixelRgb32)
+        return RenderRgb32(data, width, height, stride);
+    if (format == zavo::kPixelRgb24)
+        return RenderRgb24(data, width, height, stride);
+    return 0;
+}
+
+bool CRender::TargetSize(int width, int height, int* outWidth, int* outHeight) const {
+    QSize area;
+    double ratio = 0;
+    {
+        std::lock_guard<std::mutex> lock(frame_->mutex);
+        area = frame_->surfaceSize;
+        ratio = frame_->ratio;
     }
+    const QRect target = zavo::PictureRect(area, QSize(width, height), ratio);
+    if (target.isEmpty() || outWidth == nullptr || outHeight == nullptr)
+        return false;
+    *outWidth = target.width();
+    *outHeight = target.height();
+    return true;
+}
+
+int CRender::RenderRgb32(const std::uint8_t* data, int width, int height, int stride) {
+    if (stride < width * 4)
+        return 0;
+    QSize area;
+    double ratio = 0;
+    {
+        std::lock_guard<std::mutex> lock(frame_->mutex);
+        area = frame_->surfaceSize;
+        ratio = frame_->ratio;
+    }
+    QImage image = std::move(spare_);
+    if (image.size() != QSize(width, height) || image.format() != QImage::Format_RGB32 ||
+        !image.isDetached()) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        if (image.isNull())
+            return 0;
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(image.scanLine(y), data + static_cast<std::ptrdiff_t>(y) * stride, rowBytes);
+    }
+    // Made at the size TargetSize gave, the picture's rectangle is its own
+    // size and it is painted as it is; otherwise (the surface was resized
+    // since, or nobody asked) the surface scales it until the next one comes.
+    const QRect target = zavo::PictureRect(area, image.size(), ratio);
+    const bool asItIs = target.size() == image.size();
+    QImage previous;
+    {
+        std::lock_guard<std::mutex> lock(frame_->mutex);
+        previous = std::move(frame_->source);
+        frame_->source = image;
+        frame_->scaled = asItIs ? std::move(image) : QImage();
+        frame_->target = target;
+    }
+    // The surface paints under the lock only: the previous picture (held as
+    // source and scaled, both replaced) is ours alone now.
+    spare_ = std::move(previous);
+    RequestRepaint();
+    return 1;
+}
+
+int CRender::RenderRgb24(const std::uint8_t* data, int width, int height, int stride) {
+    if (stride < width * 3)
+        return 0;
     QSize area;
     double ratio = 0;
     {

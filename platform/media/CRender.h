@@ -1,11 +1,16 @@
-// The picture renderer: draws packed 24-bit R, G, B pictures scaled into a
-// raster child widget of its host, keeps the last one for repaints, clears
-// to black and applies the aspect ratio. Render may be called from any thread.
+// The picture renderer: draws pictures scaled into a raster child widget of
+// its host, keeps the last one for repaints, clears to black and applies the
+// aspect ratio. Render may be called from any thread. Pictures come as packed
+// 24-bit R, G, B (scaled here), or in the engine's 32-bit layout already at
+// the size TargetSize gave (painted as they are, no conversion, no scaling).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include <QImage>
+
+#include "MediaTypes.h"
 #include "WindowNotifier.h"
 
 class QWidget;
@@ -31,15 +36,22 @@ public:
     CRender(const CRender&) = delete;
     CRender& operator=(const CRender&) = delete;
 
-    // Draws one picture; 0 when it cannot (no data, bad size or stride, host
-    // gone, no memory), after which the caller replaces the renderer.
-    int Render(const std::uint8_t* data, int width, int height, int stride);
+    // Draws one picture in `format` (zavo::kPixelRgb24 or zavo::kPixelRgb32);
+    // 0 when it cannot (no data, bad size, stride or format, host gone, no
+    // memory), after which the caller replaces the renderer.
+    int Render(const std::uint8_t* data, int width, int height, int stride,
+               std::uint32_t format = zavo::kPixelRgb24);
     // Repaints the last picture; 0 when there is none or the host is gone.
     int Render();
     // Forgets the last picture and paints black.
     int ClearBk();
     // 0 source ratio, a ratio such as 4/3 or 16/9 imposed, −1 fill the surface.
     int SetRat(double ratio);
+
+    // The size a picture of width x height is shown at in the surface now
+    // (its rectangle under the current ratio): what a kPixelRgb32 picture
+    // should be scaled to. false while the surface has no size. Any thread.
+    bool TargetSize(int width, int height, int* outWidth, int* outHeight) const;
 
     // The widget drawn into; UI thread only, null until it exists.
     QWidget* Surface() const;
@@ -49,7 +61,14 @@ private:
     void RequestRepaint();
 
     std::shared_ptr<zavo::RenderFrame> frame_;
-    // Scaling state of the thread that calls Render (one at a time, under
-    // the caller's render lock).
+    // 24-bit pictures: the source copy and its scaling.
+    int RenderRgb24(const std::uint8_t* data, int width, int height, int stride);
+    // 32-bit pictures: copied as they are.
+    int RenderRgb32(const std::uint8_t* data, int width, int height, int stride);
+
+    // State of the thread that calls Render (one at a time, under the
+    // caller's render lock): the scaler, and the image of the picture before
+    // the last one, reused for the next when the surface has let go of it.
     SwsContext* sws_ = nullptr;
+    QImage spare_;
 };

@@ -180,7 +180,8 @@ bool MediaSession::SetUpStreams(bool first) {
         if (v >= 0 && (cb.video != nullptr || cb.picture != nullptr)) {
             const std::uint32_t answer =
                 cb.format != nullptr ? cb.format(kPixelRgb24, cb.formatCtx) : kPixelRgb24;
-            deliverVideo_ = answer == kPixelRgb24;
+            deliverVideo_ = answer == kPixelRgb24 || answer == kPixelRgb32;
+            pixelFormat_ = answer == kPixelRgb32 ? kPixelRgb32 : kPixelRgb24;
         }
         const bool decodeOnly = core_.options.decodeOnly && v >= 0;
         const bool audio = a >= 0 && cb.audio != nullptr;
@@ -366,7 +367,7 @@ void MediaSession::ReadLoop() {
         return;
     }
     if (core_.hasVideo)
-        video_.Start(deliverVideo_, shared_from_this());
+        video_.Start(deliverVideo_, pixelFormat_, shared_from_this());
     if (core_.hasAudio)
         audio_.Start(shared_from_this());
     pipelinesStarted_ = true;

@@ -92,6 +92,7 @@ private:
     std::unique_ptr<MemoryInput> memory_;  // set before Start; read by the reader
     std::int64_t packetsRead_ = 0;
     bool deliverVideo_ = false;
+    std::uint32_t pixelFormat_ = kPixelRgb24;  // the format callback's answer
     std::int64_t speedAt_ = 0, speedBytes_ = 0;
 
     // Deadline of the reader's current network call (steady µs; 0 none).

@@ -29,12 +29,19 @@ namespace zavo {
 // The bytes 'R', 'G', 'B', '2' read as a little-endian 32-bit number: packed
 // 24-bit pixels, R then G then B, rows top down.
 constexpr std::uint32_t kPixelRgb24 = 0x32424752u;  // 843204434
+// The engine's own 32-bit layout: one 32-bit word 0xFFRRGGBB per pixel in the
+// machine's byte order (B, G, R, 255 in memory on little-endian machines),
+// rows top down: what a raster surface paints without converting. Pictures
+// in it come at the size PlayerOptions::pictureSize asks for, scaled in the
+// same pass that converts them. The bytes 'R', 'G', 'B', '4'.
+constexpr std::uint32_t kPixelRgb32 = 0x34424752u;
 // The answer of a client that wants no pictures.
 constexpr std::uint32_t kPixelNone = 0xFFFFFFFFu;
 
-// A still of one picture in the kPixelRgb24 layout. The engine owns the
-// pixels; they stay valid only during the picture callback.
+// A still of one picture in the layout the format callback chose. The engine
+// owns the pixels; they stay valid only during the picture callback.
 struct Bitmap {
+    std::uint32_t format = kPixelRgb24;
     int width = 0;
     int height = 0;
     int stride = 0;  // bytes per row
@@ -70,6 +77,13 @@ struct PlayerOptions {
     // sound as heard when the callback returns.
     int (*audioDelayMs)(void* ctx) = nullptr;
     void* audioDelayCtx = nullptr;
+    // With the kPixelRgb32 layout: the size a picture of width x height
+    // (the stream's) is wanted at, asked on the presenter thread before each
+    // conversion, so that it is scaled once, where it is converted. false, or
+    // no function, keeps the stream's size.
+    bool (*pictureSize)(void* ctx, int width, int height, int* outWidth,
+                        int* outHeight) = nullptr;
+    void* pictureSizeCtx = nullptr;
 };
 
 }  // namespace zavo

@@ -12,6 +12,9 @@ namespace zavo {
 
 namespace {
 
+// The longest side a picture is scaled to (beyond any screen of today).
+constexpr int kMaxOutputSide = 8192;
+
 int Clamp99(int v) {
     return std::clamp(v, -99, 99);
 }
@@ -39,15 +42,29 @@ void VideoConverter::SetColor(int brightness, int contrast, int saturation) {
     colorDirty_ = true;
 }
 
+void VideoConverter::SetOutput(std::uint32_t format, int width, int height) {
+    wantFormat_ = format == kPixelRgb32 ? kPixelRgb32 : kPixelRgb24;
+    wantWidth_ = width;
+    wantHeight_ = height;
+}
+
 bool VideoConverter::Prepare(const AVFrame* f) {
     const int space = f->colorspace;
     const int range = f->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+    const bool rgb32 = wantFormat_ == kPixelRgb32;
+    // Bounded so that a bad answer cannot ask for an absurd buffer.
+    const int outW = rgb32 && wantWidth_ > 0 ? std::min(wantWidth_, kMaxOutputSide) : f->width;
+    const int outH = rgb32 && wantHeight_ > 0 ? std::min(wantHeight_, kMaxOutputSide) : f->height;
     const bool same = sws_ != nullptr && f->width == srcWidth_ && f->height == srcHeight_ &&
-                      f->format == srcFormat_ && space == srcSpace_ && range == srcRange_;
+                      f->format == srcFormat_ && space == srcSpace_ && range == srcRange_ &&
+                      outW == width_ && outH == height_ && wantFormat_ == format_;
     if (!same) {
         sws_freeContext(sws_);
-        sws_ = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-                              f->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        // AV_PIX_FMT_RGB32 is the native-endian 0xAARRGGBB word; from a
+        // source without alpha the converter writes 255 there.
+        sws_ = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), outW,
+                              outH, rgb32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24, SWS_BILINEAR,
+                              nullptr, nullptr, nullptr);
         if (sws_ == nullptr)
             return false;
         srcWidth_ = f->width;
@@ -57,15 +74,17 @@ bool VideoConverter::Prepare(const AVFrame* f) {
         srcRange_ = range;
         colorDirty_ = true;
     }
-    if (width_ != f->width || height_ != f->height || buffer_ == nullptr) {
+    if (width_ != outW || height_ != outH || format_ != wantFormat_ || buffer_ == nullptr) {
         av_freep(&buffer_);
+        width_ = height_ = 0;
         // Rows padded to 64 bytes so the converter can use its wide stores.
-        stride_ = FFALIGN(f->width * 3, 64);
-        buffer_ = static_cast<std::uint8_t*>(av_malloc(static_cast<size_t>(stride_) * f->height));
+        stride_ = FFALIGN(outW * (rgb32 ? 4 : 3), 64);
+        buffer_ = static_cast<std::uint8_t*>(av_malloc(static_cast<size_t>(stride_) * outH));
         if (buffer_ == nullptr)
             return false;
-        width_ = f->width;
-        height_ = f->height;
+        width_ = outW;
+        height_ = outH;
+        format_ = wantFormat_;
     }
     if (colorDirty_) {
         // SD pictures default to BT.601, HD ones to BT.709 when untagged.
@@ -90,7 +109,7 @@ bool VideoConverter::Convert(const AVFrame* f) {
     std::uint8_t* dst[4] = {buffer_, nullptr, nullptr, nullptr};
     int dstStride[4] = {stride_, 0, 0, 0};
     const int rows = sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride);
-    return rows == f->height;
+    return rows == height_;
 }
 
 }  // namespace zavo

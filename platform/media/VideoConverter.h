@@ -1,9 +1,13 @@
-// Turns decoded pictures of any pixel format into packed 24-bit R, G, B rows,
-// applying the viewer's brightness, contrast and saturation in the same pass
-// (the colour correction costs nothing beyond the conversion).
+// Turns decoded pictures of any pixel format into packed 24-bit R, G, B rows
+// at their own size, or into 32-bit 0xFFRRGGBB words at a size of the
+// caller's, applying the viewer's brightness, contrast and saturation in the
+// same pass (colour correction and scaling cost nothing beyond the
+// conversion).
 #pragma once
 
 #include <cstdint>
+
+#include "MediaTypes.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -23,6 +27,10 @@ public:
     // Each −99 … 99, 0 leaves the picture as it is; out-of-range values are
     // clamped. Applies from the next Convert.
     void SetColor(int brightness, int contrast, int saturation);
+    // The layout of the following conversions: kPixelRgb24 (the frame's own
+    // size; the size given is ignored) or kPixelRgb32 at width x height (0 or
+    // less: the frame's size).
+    void SetOutput(std::uint32_t format, int width = 0, int height = 0);
     // Converts into the internal buffer; false when the frame cannot be
     // converted (unknown format, no memory).
     bool Convert(const AVFrame* frame);
@@ -31,12 +39,15 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Stride() const { return stride_; }
+    std::uint32_t Format() const { return format_; }
     bool HasPicture() const { return buffer_ != nullptr && width_ > 0; }
 
 private:
     bool Prepare(const AVFrame* frame);
 
     SwsContext* sws_ = nullptr;
+    std::uint32_t wantFormat_ = kPixelRgb24, format_ = kPixelRgb24;  // asked for / of the buffer
+    int wantWidth_ = 0, wantHeight_ = 0;
     int srcWidth_ = 0, srcHeight_ = 0, srcFormat_ = -1, srcSpace_ = -1, srcRange_ = -1;
     int brightness_ = 0, contrast_ = 0, saturation_ = 0;
     bool colorDirty_ = true;

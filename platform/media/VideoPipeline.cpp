@@ -26,8 +26,9 @@ VideoPipeline::~VideoPipeline() {
     Join();
 }
 
-void VideoPipeline::Start(bool deliver, std::shared_ptr<void> keepAlive) {
+void VideoPipeline::Start(bool deliver, std::uint32_t format, std::shared_ptr<void> keepAlive) {
     deliver_ = deliver;
+    format_ = format;
     decoder_ = std::thread([this, keepAlive] { DecodeLoop(); });
     presenter_ = std::thread([this, keepAlive] { PresentLoop(); });
 }
@@ -99,6 +100,17 @@ void VideoPipeline::DecodeLoop() {
     av_frame_free(&frame);
 }
 
+bool VideoPipeline::Convert(const AVFrame* frame) {
+    int width = 0, height = 0;
+    const PlayerOptions& o = core_.options;
+    if (format_ == kPixelRgb32 && o.pictureSize != nullptr &&
+        !o.pictureSize(o.pictureSizeCtx, frame->width, frame->height, &width, &height)) {
+        width = height = 0;  // no answer: the stream's own size
+    }
+    converter_.SetOutput(format_, width, height);
+    return converter_.Convert(frame);
+}
+
 bool VideoPipeline::Present(const FrameQueue::Entry& e) {
     if (!deliver_) {
         core_.lastVideoUs = e.ptsUs;
@@ -111,7 +123,7 @@ bool VideoPipeline::Present(const FrameQueue::Entry& e) {
         converter_.SetColor(brightness_.load(), contrast_.load(), saturation_.load());
         appliedColorGen_ = gen;
     }
-    if (!converter_.Convert(e.frame))
+    if (!Convert(e.frame))
         return false;
     if (core_.BeginDelivery(SessionCore::Output::kVideo, e.serial)) {
         // Playing from this picture on, already inside the callback (which
@@ -139,6 +151,7 @@ void VideoPipeline::SendStill() {
     if (!deliver_ || core_.callbacks.picture == nullptr || !converter_.HasPicture())
         return;
     Bitmap still;
+    still.format = converter_.Format();
     still.width = converter_.Width();
     still.height = converter_.Height();
     still.stride = converter_.Stride();
@@ -163,7 +176,7 @@ void VideoPipeline::PresentLoop() {
             }
             if (shownSerial_ != serial && core_.frames.Peek(&e, milliseconds(0)) &&
                 e.frame != nullptr) {
-                if (deliver_ && converter_.Convert(e.frame)) {
+                if (deliver_ && Convert(e.frame)) {
                     shownSerial_ = serial;
                     shownInSerial_ = 0;
                     core_.lastVideoUs = e.ptsUs;

@@ -19,9 +19,10 @@ public:
     VideoPipeline& operator=(const VideoPipeline&) = delete;
 
     // `deliver` false: decode for timing and end detection but convert and
-    // deliver nothing (the client wants no pictures).
+    // deliver nothing (the client wants no pictures). `format`: the layout
+    // the format callback chose (kPixelRgb24 or kPixelRgb32).
     // `keepAlive` is held by both threads until they end.
-    void Start(bool deliver, std::shared_ptr<void> keepAlive);
+    void Start(bool deliver, std::uint32_t format, std::shared_ptr<void> keepAlive);
     // Joins both threads (the session must be aborted first); a thread that
     // is the caller is detached instead.
     void Join();
@@ -33,10 +34,13 @@ private:
     void PresentLoop();
     // Converts and delivers one picture of `serial`; false when it could not.
     bool Present(const FrameQueue::Entry& e);
+    // Converts one picture at the size the client asks for now.
+    bool Convert(const AVFrame* frame);
     void SendStill();
 
     SessionCore& core_;
     bool deliver_ = true;
+    std::uint32_t format_ = kPixelRgb24;
     std::thread decoder_;
     std::thread presenter_;
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -100,16 +101,20 @@ void VideoSurface::resizeEvent(QResizeEvent* event) {
 
 void VideoSurface::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
     std::lock_guard<std::mutex> lock(frame_->mutex);
     frame_->surfaceSize = size();
-    if (frame_->source.isNull())
+    const QRect want = frame_->source.isNull()
+                           ? QRect()
+                           : PictureRect(size(), frame_->source.size(), frame_->ratio);
+    if (want.isEmpty()) {
+        p.fillRect(rect(), Qt::black);
         return;
-    const QRect want = PictureRect(size(), frame_->source.size(), frame_->ratio);
-    if (want.isEmpty())
-        return;
+    }
+    // Black only where the picture does not cover: each pixel is written once.
+    for (const QRect& bar : QRegion(rect()).subtracted(QRegion(want))) p.fillRect(bar, Qt::black);
     ++picturesPainted_;
-    if (!frame_->scaled.isNull() && frame_->target == want) {
+    if (!frame_->scaled.isNull() && frame_->target == want &&
+        frame_->scaled.size() == want.size()) {
         p.drawImage(want.topLeft(), frame_->scaled);
         return;
     }

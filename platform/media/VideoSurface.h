@@ -18,7 +18,7 @@ namespace zavo {
 // What the renderer (any thread) and the surface (UI thread) share.
 struct RenderFrame {
     std::mutex mutex;   // guards everything below
-    QImage source;      // the last picture as delivered (RGB888), null when cleared
+    QImage source;      // the last picture as delivered (RGB888 or RGB32), null when cleared
     QImage scaled;      // source scaled into `target` (RGB32), for a 1:1 paint
     QRect target;       // where `scaled` goes in the surface
     QSize surfaceSize;  // the surface's size, written on the UI thread

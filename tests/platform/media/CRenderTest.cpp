@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -257,6 +258,90 @@ TEST_F(CRenderTest, MadeFromAWindowHandleOnAWorkerThread) {
     EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 255, 0, 255));
 }
 #endif
+
+// A 32-bit picture (0xFFRRGGBB words) with columns alternating between two
+// colours, so that any scaling or smoothing shows.
+std::vector<std::uint32_t> Stripes(int w, int h, std::uint32_t even, std::uint32_t odd) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y) * w + x] = x % 2 ? odd : even;
+    return px;
+}
+
+TEST_F(CRenderTest, TargetSizeIsThePictureRectangleOfTheSurface) {
+    CRender render(&host_);
+    Pump();
+    int w = 0, h = 0;
+    ASSERT_TRUE(render.TargetSize(16, 12, &w, &h));  // 4:3 in 400 x 200
+    EXPECT_EQ(w, 267);
+    EXPECT_EQ(h, 200);
+    ASSERT_TRUE(render.TargetSize(1920, 1080, &w, &h));
+    EXPECT_EQ(w, 356);
+    EXPECT_EQ(h, 200);
+    render.SetRat(-1);
+    ASSERT_TRUE(render.TargetSize(16, 12, &w, &h));
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 200);
+    CRender nowhere(nullptr);
+    EXPECT_FALSE(nowhere.TargetSize(16, 12, &w, &h));
+}
+
+TEST_F(CRenderTest, AThirtyTwoBitPictureAtTheTargetSizeIsPaintedAsItIs) {
+    CRender render(&host_);
+    Pump();
+    int w = 0, h = 0;
+    ASSERT_TRUE(render.TargetSize(16, 12, &w, &h));
+    const std::uint32_t red = 0xFFC81E1Eu, white = 0xFFFFFFFFu;
+    auto px = Stripes(w, h, red, white);
+    // Delivered from a worker, with rows longer than the picture.
+    std::vector<std::uint32_t> padded(static_cast<std::size_t>(w + 3) * h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(px.data() + static_cast<std::size_t>(y) * w, w,
+                    padded.data() + static_cast<std::size_t>(y) * (w + 3));
+    int rc = -1;
+    std::thread worker([&] {
+        rc = render.Render(reinterpret_cast<const std::uint8_t*>(padded.data()), w, h,
+                           (w + 3) * 4, zavo::kPixelRgb32);
+    });
+    worker.join();
+    ASSERT_EQ(rc, 1);
+    Pump();
+    const QImage shown = host_.grab().toImage();
+    // Centred at x 66: every column keeps its own colour, exactly.
+    for (int x = 66; x < 66 + 40; ++x) {
+        const QColor want = (x - 66) % 2 ? QColor(255, 255, 255) : QColor(200, 30, 30);
+        EXPECT_EQ(shown.pixelColor(x, 100), want) << "column " << x;
+    }
+    EXPECT_EQ(shown.pixelColor(30, 100), QColor(0, 0, 0));  // the bar beside it
+    auto* surface = host_.findChild<zavo::VideoSurface*>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_GT(surface->PicturesPainted(), 0u);
+    // The next pictures reuse the renderer's images and still show.
+    for (std::uint32_t colour : {0xFF00FF00u, 0xFF0000FFu}) {
+        auto next = Stripes(w, h, colour, colour);
+        ASSERT_EQ(render.Render(reinterpret_cast<const std::uint8_t*>(next.data()), w, h, w * 4,
+                                zavo::kPixelRgb32),
+                  1);
+        const QColor want((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+        EXPECT_EQ(PixelAt(host_, 200, 100), want);
+    }
+    // After a resize it is scaled into the new rectangle until the next picture.
+    host_.resize(200, 400);
+    EXPECT_TRUE(Near(PixelAt(host_, 100, 200), 0, 0, 255));
+    EXPECT_TRUE(Near(PixelAt(host_, 100, 20), 0, 0, 0));
+    host_.resize(400, 200);
+}
+
+TEST_F(CRenderTest, RefusesThirtyTwoBitPicturesItCannotDraw) {
+    CRender render(&host_);
+    Pump();
+    auto px = Stripes(8, 8, 0xFF102030u, 0xFF102030u);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(px.data());
+    EXPECT_EQ(render.Render(data, 8, 8, 31, zavo::kPixelRgb32), 0);  // rows shorter than 8 pixels
+    EXPECT_EQ(render.Render(data, 8, 8, 32, 0x12345678u), 0);        // a layout it does not know
+    EXPECT_EQ(render.Render(data, 8, 8, 32, zavo::kPixelRgb32), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 0x10, 0x20, 0x30, 2));
+}
 
 struct RectCase {
     QSize area, picture;

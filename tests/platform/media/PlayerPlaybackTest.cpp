@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 #include "CPlayer.h"
 #include "MediaSamples.h"
@@ -396,6 +398,124 @@ TEST(PlayerFormatTest, AClientThatWantsNoPicturesGetsSoundOnly) {
     EXPECT_EQ(probe.FormatOffers().size(), 1u);
     EXPECT_TRUE(probe.Pictures().empty());
     EXPECT_GT(probe.AudioBytes(), 0);
+}
+
+// A client that takes the engine's 32-bit layout at a size of its own: what
+// the video, picture-size and picture callbacks saw.
+struct Rgb32Client {
+    std::mutex mutex;
+    int answerW = 0, answerH = 0;  // 0: no answer (the stream's size)
+    int askedW = 0, askedH = 0;    // the source size the engine asked about
+    int pictures = 0, width = 0, height = 0, stride = 0;
+    std::uint32_t centre = 0;  // the middle pixel's word
+    Bitmap still;              // the last still's header (pixels not kept)
+    std::uint32_t stillCentre = 0;
+
+    static std::uint32_t Word(const std::uint8_t* bits, int w, int h, int stride) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, bits + static_cast<std::ptrdiff_t>(h / 2) * stride + (w / 2) * 4, 4);
+        return word;
+    }
+    static bool Size(void* ctx, int w, int h, int* outW, int* outH) {
+        auto* self = static_cast<Rgb32Client*>(ctx);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->askedW = w;
+        self->askedH = h;
+        if (self->answerW <= 0)
+            return false;
+        *outW = self->answerW;
+        *outH = self->answerH;
+        return true;
+    }
+    static void Video(const std::uint8_t** planes, int w, int h, int* strides, void* ctx) {
+        auto* self = static_cast<Rgb32Client*>(ctx);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        ++self->pictures;
+        self->width = w;
+        self->height = h;
+        self->stride = strides[0];
+        self->centre = Word(planes[0], w, h, strides[0]);
+    }
+    static std::uint32_t Format(std::uint32_t, void*) { return kPixelRgb32; }
+    static void Picture(Bitmap& bitmap, void* ctx) {
+        auto* self = static_cast<Rgb32Client*>(ctx);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->still = bitmap;
+        self->stillCentre = Word(bitmap.bits, bitmap.width, bitmap.height, bitmap.stride);
+        self->still.bits = nullptr;
+    }
+};
+
+void ExpectFlatColour(std::uint32_t word) {
+    // The flat sample is R 48, G 96, B 192; the top byte is 255.
+    EXPECT_EQ(word >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((word >> 16) & 0xFF), 48, 4);
+    EXPECT_NEAR(static_cast<int>((word >> 8) & 0xFF), 96, 4);
+    EXPECT_NEAR(static_cast<int>(word & 0xFF), 192, 4);
+}
+
+TEST(PlayerFormatTest, TheThirtyTwoBitLayoutComesAtTheSizeTheClientAsksFor) {
+    struct SizeCase {
+        int answerW, answerH, wantW, wantH;
+    };
+    // The flat sample is 64 x 48.
+    const SizeCase cases[] = {{0, 0, 64, 48}, {32, 24, 32, 24}, {200, 75, 200, 75}};
+    for (const SizeCase& c : cases) {
+        Rgb32Client client;
+        client.answerW = c.answerW;
+        client.answerH = c.answerH;
+        CPlayer player;
+        PlayerOptions options;
+        options.untimed = true;
+        options.pictureSize = &Rgb32Client::Size;
+        options.pictureSizeCtx = &client;
+        player.SetOptions(options);
+        ASSERT_EQ(player.Start(SamplePath(Sample::kFlat).c_str(), &Rgb32Client::Video, &client,
+                               nullptr, nullptr, &Rgb32Client::Format, &client, nullptr, nullptr),
+                  1);
+        PlayerProbe waiter;
+        ASSERT_TRUE(waiter.WaitState(player, kPlayerEnded, 20s));
+        std::lock_guard<std::mutex> lock(client.mutex);
+        SCOPED_TRACE(std::to_string(c.answerW) + "x" + std::to_string(c.answerH));
+        EXPECT_GT(client.pictures, 0);
+        EXPECT_EQ(client.askedW, 64);
+        EXPECT_EQ(client.askedH, 48);
+        EXPECT_EQ(client.width, c.wantW);
+        EXPECT_EQ(client.height, c.wantH);
+        EXPECT_GE(client.stride, c.wantW * 4);
+        ExpectFlatColour(client.centre);
+    }
+}
+
+TEST(PlayerFormatTest, StillsComeInTheThirtyTwoBitLayoutAtTheAskedSize) {
+    Rgb32Client client;
+    client.answerW = 40;
+    client.answerH = 30;
+    CPlayer player;
+    PlayerOptions options;
+    options.pictureSize = &Rgb32Client::Size;
+    options.pictureSizeCtx = &client;
+    player.SetOptions(options);
+    // Held paused from the start: the first picture comes as the still.
+    ASSERT_EQ(player.Start(SamplePath(Sample::kFlat).c_str(), &Rgb32Client::Video, &client,
+                           nullptr, nullptr, &Rgb32Client::Format, &client,
+                           &Rgb32Client::Picture, &client),
+              1);
+    player.Pause(1);
+    PlayerProbe waiter;
+    ASSERT_TRUE(waiter.WaitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(client.mutex);
+            return client.still.width > 0;
+        },
+        10s));
+    player.Stop();
+    std::lock_guard<std::mutex> lock(client.mutex);
+    EXPECT_EQ(client.still.format, kPixelRgb32);
+    EXPECT_EQ(client.still.width, 40);
+    EXPECT_EQ(client.still.height, 30);
+    EXPECT_GE(client.still.stride, 160);
+    ExpectFlatColour(client.stillCentre);
 }
 
 }  // namespace
