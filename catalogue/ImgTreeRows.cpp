@@ -29,6 +29,22 @@ TreeItem ImgTreeRows::InsertItem(const QString& text, TreeItem parent, TreeItem 
     return item;
 }
 
+TreeItem ImgTreeRows::AppendItem(QString text, TreeItem parent, std::uint64_t data,
+                                 bool childrenMark) {
+    std::vector<TreeItem>* siblings = ChildList(parent);
+    if (!siblings)
+        return kTreeNone;
+    const TreeItem item = nextItem.fetch_add(1);
+    siblings->push_back(item);
+    Node& node = items_[item];
+    node.text = std::move(text);
+    node.parent = parent;
+    node.data = data;
+    node.childrenMark = childrenMark;
+    Changed();
+    return item;
+}
+
 void ImgTreeRows::DeleteItem(TreeItem item) {
     auto it = items_.find(item);
     if (it == items_.end())
@@ -163,6 +179,8 @@ const std::vector<TreeItem>& ImgTreeRows::VisibleRows() const {
         return visible_;
     visible_.clear();
     rowIndex_.clear();
+    visible_.reserve(items_.size());
+    rowIndex_.reserve(items_.size());
     // Depth first over expanded items, without recursion (deep trees stay cheap).
     std::vector<std::pair<const std::vector<TreeItem>*, std::size_t>> stack{{&top_, 0}};
     while (!stack.empty()) {

@@ -32,6 +32,11 @@ public:
     // kTreeLast or an unknown sibling: last). kTreeNone when parent does not exist.
     TreeItem InsertItem(const QString& text, TreeItem parent = kTreeNone,
                         TreeItem after = kTreeLast);
+    // Appends under parent with its data and children mark in one step (a mirror filling
+    // thousands of rows); kTreeNone when parent is unknown.
+    TreeItem AppendItem(QString text, TreeItem parent, std::uint64_t data, bool childrenMark);
+    // Room for this many items without growing the table on the way.
+    void Reserve(std::size_t items) { items_.reserve(items); }
     // Removes the item and everything below it.
     void DeleteItem(TreeItem item);
     void DeleteAllItems();

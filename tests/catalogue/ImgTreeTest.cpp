@@ -5,6 +5,7 @@
 
 #include "CImgTreeCtrl.h"
 #include "CSkinScrollBar.h"
+#include "FilmTreeMirror.h"
 #include "ImgTreeMessages.h"
 #include "WindowTestKit.h"
 
@@ -14,6 +15,23 @@ using namespace zavo::testkit;
 namespace {
 
 // ---- Rows ---------------------------------------------------------------------------------
+
+TEST(GbkText, RecordTextsShowAsTheyWereWritten) {
+    struct Case {
+        const char* gbk;
+        const char* shown;  // UTF-8
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abc 12", "abc 12"},
+        {"\xD6\xD0\xCE\xC4", "中文"},
+        {"a\xC9\xBD\xBA\xA3" "b", "a山海b"},
+        {"\x81\x30x", "?x"},     // no GBK pair: one "?" for both bytes
+        {"ab\xD6", "ab?"},        // a lead byte cut off at the end
+        {"\xFF\xFF\xD6\xD0", "?中"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GbkText(c.gbk), QString::fromUtf8(c.shown)) << c.shown;
+}
 
 TEST(ImgTreeRows, InsertPlacesAfterTheNamedSibling) {
     ImgTreeRows rows;
