@@ -45,26 +45,6 @@ protected:
         wallShift_ = 86400 * (10 + 3 * ++day);
         FilmListFixture::SetUp();
     }
-    // Opens a node of the live tree as the viewer's click does.
-    void ClickLive(NodeId node) {
-        const TreeItem item = panel_->LiveMirror().ItemOf(node);
-        ASSERT_NE(item, kTreeNone);
-        panel_->SendMessage(UM_TREE_CLICK, item, panel_->LiveTree()->Handle());
-    }
-    // Opens 电视剧 and its 古装传奇 (lists the category opening fetched ahead) and gives
-    // the first series under it, not opened yet.
-    NodeId FirstSeries() {
-        const NodeId drama = LiveNodeTitled("电视剧");
-        EXPECT_NE(drama, kNoNode);
-        ClickLive(drama);
-        WaitForSubcategory("古装传奇");
-        const NodeId sub = LiveNodeTitled("古装传奇");
-        ClickLive(sub);
-        const CatalogueModel& m = panel_->Loader().LiveTree();
-        EXPECT_TRUE(WaitUntil([&] { return FirstOfKind(m, NodeKind::Series, sub) != kNoNode; }, 30000));
-        ProcessEvents(50);
-        return FirstOfKind(m, NodeKind::Series, sub);
-    }
     // Whether the node's only child is the "列表更新中" row, drawn in its colour.
     bool ShowsPlaceholder(NodeId node) {
         const CatalogueModel& m = panel_->Loader().LiveTree();

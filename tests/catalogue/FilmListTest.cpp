@@ -152,6 +152,64 @@ TEST_F(FilmList, ADoubleClickedChannelPlaysAndIsReplayedByTimerThree) {
     EXPECT_STREQ(PointerFrom<ChannelItem>(main_->Of(UM_PLAY)[1].wParam)->title, expected.title);
 }
 
+TEST_F(FilmList, ADoubleClickedEpisodePostsItsSequenceAndIsPlayedInThePlayList) {
+    WaitForCatalogue();
+    const NodeId series = FirstSeries();
+    ASSERT_NE(series, kNoNode);
+    ClickLive(series);  // its first opening loads the episodes
+    const CatalogueModel& m = panel_->Loader().LiveTree();
+    ASSERT_TRUE(WaitUntil([&] { return FirstOfKind(m, NodeKind::Video, series) != kNoNode; }, 30000));
+    ProcessEvents(50);
+    const NodeId episode = FirstOfKind(m, NodeKind::Video, series);
+    const PlayItem clicked = *m.Find(episode)->As<PlayItem>();
+    const SeriesInfo group = *m.Find(series)->As<SeriesInfo>();
+    main_->Clear();
+    main_->videos.clear();
+    panel_->SendMessage(UM_TREE_DBLCLICK, panel_->LiveMirror().ItemOf(episode), panel_->LiveTree()->Handle());
+    ASSERT_TRUE(WaitUntil([&] { return main_->videos.size() == 1; }));
+    ProcessEvents(20);
+
+    // The library's double click, the new group's page, then the play list's start.
+    struct Posted {
+        unsigned message;
+        WParam w;
+        LParam l;
+    };
+    const std::vector<Posted> expected = {
+        {UM_PLAYER_KEYS, 1, 0},
+        {UM_USAGE_EVENT, 0, 1},
+        {UM_SHOW_INFO_PAGE, static_cast<WParam>(std::atoi(group.id)), 0},
+        {UM_USAGE_EVENT, 0, 2},
+        {UM_PLAYER_KEYS, 1, 0},
+        {UM_PLAY, 0, kPlayKindVideo},
+        {UM_SHOW_INFO_PAGE, static_cast<WParam>(std::atoi(clicked.id)), 0},
+    };
+    ASSERT_EQ(main_->entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(main_->entries[i].message, expected[i].message) << i;
+        if (expected[i].message != UM_PLAY) {
+            EXPECT_EQ(main_->entries[i].wParam, expected[i].w) << i;
+        }
+        EXPECT_EQ(main_->entries[i].lParam, expected[i].l) << i;
+    }
+    EXPECT_STREQ(main_->videos[0].id, clicked.id);
+    EXPECT_STREQ(main_->videos[0].title, clicked.title);
+    EXPECT_STREQ(main_->videos[0].url, clicked.url);
+
+    // The play list tab shows the series on top with the episode played, and the file has it.
+    panel_->SendMessage(WM_COMMAND, CDlgFilmList::kPlayListTabId, 0);
+    ASSERT_FALSE(panel_->Store().Entries().empty());
+    const PlayListEntry& top = *panel_->Store().Entries().front();
+    ASSERT_TRUE(top.IsSeries());
+    EXPECT_STREQ(top.series->id, group.id);
+    const PlayListEntry* played = panel_->Store().FindVideoById(clicked.id);
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->video->isplay, 1);
+    EXPECT_EQ(panel_->PlayListTree()->GetSelectedItem(), panel_->PlayListMirror().ItemOf(played->key));
+    const std::string file = zavo::test::ReadFile(folder_.File("PlayListInfoXML"));
+    EXPECT_NE(file.find(std::string("<id>") + clicked.id + "</id>"), std::string::npos);
+}
+
 TEST_F(FilmList, SearchThenADoubleClickedHitPlaysAndIsSaved) {
     const QString keyword = QString::fromUtf8("山海");
     panel_->SendMessage(UM_SEARCH_START, PointerWParam(&keyword), panel_->SearchBox()->Handle());

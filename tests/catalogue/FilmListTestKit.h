@@ -10,7 +10,9 @@
 #include <string>
 
 #include "CDlgFilmList.h"
+#include "CImgTreeCtrl.h"
 #include "DemoTestService.h"
+#include "ImgTreeMessages.h"
 #include "MainWindowMessages.h"
 #include "RecordText.h"
 #include "ScratchFolder.h"
@@ -142,6 +144,27 @@ protected:
                 return deeper;
         }
         return kNoNode;
+    }
+
+    // Opens a node of the live tree as the viewer's click does.
+    void ClickLive(NodeId node) {
+        const TreeItem item = panel_->LiveMirror().ItemOf(node);
+        ASSERT_NE(item, kTreeNone);
+        panel_->SendMessage(UM_TREE_CLICK, item, panel_->LiveTree()->Handle());
+    }
+    // Opens 电视剧 and its 古装传奇 (lists the category opening fetched ahead) and gives
+    // the first series under it, not opened yet.
+    NodeId FirstSeries() {
+        const NodeId drama = LiveNodeTitled("电视剧");
+        EXPECT_NE(drama, kNoNode);
+        ClickLive(drama);
+        WaitForSubcategory("古装传奇");
+        const NodeId sub = LiveNodeTitled("古装传奇");
+        ClickLive(sub);
+        const CatalogueModel& m = panel_->Loader().LiveTree();
+        EXPECT_TRUE(zavo::testkit::WaitUntil([&] { return FirstOfKind(m, NodeKind::Series, sub) != kNoNode; }, 30000));
+        zavo::testkit::ProcessEvents(50);
+        return FirstOfKind(m, NodeKind::Series, sub);
     }
 
     zavo::test::ScratchFolder folder_;
