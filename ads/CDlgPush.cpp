@@ -26,6 +26,7 @@ const QColor kFlagNew(241, 141, 0);
 const QColor kFlagHot(230, 0, 0);
 const QColor kFlagOther(25, 165, 215);
 constexpr qreal kFontPoints = 9;
+constexpr unsigned kHoldTimer = 1;
 
 struct TextStyle {
     bool bold;
@@ -96,6 +97,7 @@ CDlgPush::CDlgPush(WindowHandle panel, Options options)
     view_ = InitialPushView();
 
     On(kLoadedMessage, [this] { OnLoaded(); });
+    OnTimer(kHoldTimer, [this] { ShowWhenFree(); });
     On(WM_MOUSEMOVE, &CDlgPush::OnMove);
     On(WM_LBUTTONDOWN, &CDlgPush::OnPress);
     On(WM_LBUTTONUP, [this](WParam w, LParam l) { ForwardDuiMouse(elements_, WM_LBUTTONUP, w, l); });
@@ -202,6 +204,16 @@ void CDlgPush::OnLoaded() {
     if (!view_.picture.empty())
         PictureElement()->SetImageFile(QString::fromUtf8(view_.picture.c_str()));
     ApplyView();
+    ShowWhenFree();
+}
+
+void CDlgPush::ShowWhenFree() {
+    if (options_.holdPopups && options_.holdPopups()) {
+        if (!HasTimer(kHoldTimer))
+            SetTimer(kHoldTimer, kHoldRetryMs);
+        return;
+    }
+    KillTimer(kHoldTimer);
     SlideIn();
 }
 

@@ -41,7 +41,11 @@ public:
         std::function<QRect()> workArea;
         // Whether top-level windows can be placed and raised; null: the platform's answer.
         std::function<bool()> canPlace;
+        // True while popups must wait (the player is full screen); null: never.
+        std::function<bool()> holdPopups;
     };
+    // Content that arrives while popups wait is looked at again this often.
+    static constexpr int kHoldRetryMs = 1000;
 
     // panel: where a clicked programme goes (WM_USER+72, the panel owns the record).
     // Ownerless, hidden, without a task-bar entry; never takes the focus.
@@ -74,6 +78,7 @@ private:
     void OnLoaded();
     void ApplyView();
     void SlideIn();
+    void ShowWhenFree();
     void OnPress(WParam flags, LParam where);
     void OnMove(WParam flags, LParam where);
     void PlayPushedItem(int index);
