@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 
@@ -273,6 +275,33 @@ TEST_F(FilmList, MenuCommandsAndTheRefreshGuardCountedAtTheServer) {
             << step.guardSeconds;
     }
     EXPECT_EQ(renewals, 2);
+}
+
+TEST_F(FilmList, TheSkinnedMenuRunsByKeys) {
+    delete panel_;
+    realMenu_ = true;
+    Open();
+    // Down twice passes "刷新" and the separator to "系统设置"; Return takes it.
+    std::vector<int> keys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return};
+    QTimer keyboard;
+    int ticks = 0;
+    QObject::connect(&keyboard, &QTimer::timeout, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (menu && ++ticks > 250) {
+            menu->close();  // the keys did nothing for 5 s: end the menu, the test fails
+            return;
+        }
+        if (!menu || keys.empty())
+            return;
+        KeyPress(menu, keys.front());
+        keys.erase(keys.begin());
+    });
+    keyboard.start(20);
+    panel_->SendMessage(UM_TREE_RCLICK, 0, MakeLParam(20, 100));  // returns when the menu closes
+    keyboard.stop();
+    EXPECT_TRUE(keys.empty());
+    ASSERT_EQ(main_->Of(WM_COMMAND).size(), 1u);
+    EXPECT_EQ(LoWord(main_->Of(WM_COMMAND)[0].wParam), 1008u);
 }
 
 // A video record for the play list, its title given in UTF-8.

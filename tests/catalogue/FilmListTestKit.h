@@ -93,7 +93,8 @@ protected:
         FilmListOptions o;
         o.apiHost = zavo::demo::test::Keys().clientApiHost;
         o.playListPath = folder_.File("PlayListInfoXML");
-        o.runMenu = [this](QPoint) { return menuChoice_; };
+        if (!realMenu_)
+            o.runMenu = [this](QPoint) { return menuChoice_; };
         o.clock = [this] { return std::time(nullptr) + wallShift_; };
         o.monotonic = [this] { return std::chrono::steady_clock::time_point(steady_); };
         panel_ = new CDlgFilmList(main_.get(), o);
@@ -171,6 +172,7 @@ protected:
     std::unique_ptr<MainRecorder> main_;
     CDlgFilmList* panel_ = nullptr;
     int menuChoice_ = 0;
+    bool realMenu_ = false;  // Open() with the panel's own skinned menu
     std::time_t wallShift_ = 0;                     // added to the wall clock of the stamps
     std::chrono::steady_clock::duration steady_{};  // the refresh guard's clock
 };
