@@ -14,6 +14,14 @@ cmake --build build -j "$(nproc)"
 
 bin="$root/build/bin"
 data="${ZAVO_DEMO_DATA:-$root/build/demo}"
+
+# One ZavoTV per user: a running one (a demo or the user's own) takes the start over.
+if running="$(pgrep -u "$(id -u)" -x ZavoTV)"; then
+    echo "run-demo: ZavoTV already runs (pid $(echo $running | tr ' ' ',')); its window is brought forward." >&2
+    echo "run-demo: quit it with 退出 in its tray menu to start the demo." >&2
+    if [ -x "$bin/ZavoTV" ]; then "$bin/ZavoTV" || true; fi
+    exit 0
+fi
 settings="$data/client.settings"
 read -r -a service_args <<< "${ZAVO_DEMO_SERVICE_ARGS:-}"
 

@@ -9,6 +9,8 @@
 #include "CPlaceholderChild.h"
 #include "MainWindowMessages.h"
 #include "RecordingStatistics.h"
+#include "ScratchFolder.h"
+#include "ShellOpen.h"
 #include "ServiceSettings.h"
 #include "WindowTestKit.h"
 
@@ -343,6 +345,43 @@ TEST_F(MainWindowTest, PaintsTheStripTabsAndVersion) {
         }
     }
     EXPECT_TRUE(versionText);
+}
+
+// A module folder without skin and updater: the window runs, draws black where its images
+// would be, and the update button starts nothing.
+TEST(MainWindowBareFolderTest, NoSkinAndNoUpdater) {
+    test::ScratchFolder empty;
+    const QByteArray saved = qgetenv("ZAVO_MODULE_DIR");
+    qputenv("ZAVO_MODULE_DIR", QByteArray::fromStdString(empty.Path()));
+    int started = 0;
+    ShellOpenHandler previous = SetShellOpenHandler([&started](const ShellOpenRequest&) {
+        ++started;
+        return true;
+    });
+    {
+        RecordingStatistics stats;
+        ShellOptions options;
+        options.statistics = &stats;
+        options.popups = &stats;
+        options.workArea = [] { return kWork; };
+        options.screenArea = [] { return kScreen; };
+        options.windowManagerStates = false;
+        options.trayIcon = false;
+        CZavoDlg dlg(std::move(options));
+        dlg.OnInitDialog();
+        dlg.show();
+        testkit::ProcessEvents();
+        EXPECT_EQ(dlg.Button(kIdButtonClose)->geometry(), QRect(1176, 3, 24, 19));
+        const QImage shot = testkit::Grab(&dlg);
+        // No strip image: the strip stays black beside the tabs.
+        // (the strip image is dark grey there, 29-30 in each channel).
+        EXPECT_LE(testkit::ColorDistance(testkit::PixelAt(shot, QPoint(700, 16)), Qt::black), 5);
+        SendMessage(dlg.Handle(), WM_COMMAND, MakeWParam(kIdButtonCheckUpdate, BN_CLICKED), 0);
+        EXPECT_EQ(started, 0);
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    SetShellOpenHandler(previous);
+    qputenv("ZAVO_MODULE_DIR", saved);
 }
 
 }  // namespace
