@@ -209,8 +209,9 @@ void CDlgLiveTelecase::OnBar(zavo::WParam w, zavo::LParam l) {
     Repaint();
 }
 
-void CDlgLiveTelecase::OnWheel(zavo::WParam w, zavo::LParam) {
-    int y = mapFromGlobal(QCursor::pos()).y();
+void CDlgLiveTelecase::OnWheel(zavo::WParam w, zavo::LParam l) {
+    // The wheel's own position (screen coordinates), not wherever the cursor is now.
+    int y = mapFromGlobal(QPoint(zavo::XFromLParam(l), zavo::YFromLParam(l))).y();
     int delta = zavo::WheelDelta(w);
     int action = delta > 0 ? CMorvaneScrollBar2::kLineBack : CMorvaneScrollBar2::kLineForward;
     int notches = std::max(1, std::abs(delta) / 120);
@@ -314,17 +315,7 @@ void CDlgLiveTelecase::PaintRows(QPainter& p, int width) {
         }
         zavo::DrawTextIn(p, QRect(30 + label, top, kNowColumn - 30 - label, kRowHeight), Q(c.title),
                          rowFont, kGrey, Qt::AlignLeft | Qt::AlignVCenter);
-        // A programme whose successor began already shows that one as now.
-        std::u16string nowName = c.nowName, nowTime = c.nowTime;
-        std::u16string nextName = c.nextName, nextTime = c.nextTime;
-        double progress = zavo::ProgrammeProgress(nowTime, nextTime, clock).value_or(-1);
-        if (progress >= 1.0) {
-            nowName = nextName;
-            nowTime = nextTime;
-            nextName.clear();
-            nextTime.clear();
-            progress = -1;
-        }
+        const zavo::ShownProgramme shown = zavo::ShowProgramme(c, clock);
         auto column = [&](int badgeX, int timeX, const QImage& badge, const std::u16string& time,
                           const std::u16string& name, std::size_t cut) {
             if (time.empty() && name.empty())
@@ -339,10 +330,11 @@ void CDlgLiveTelecase::PaintRows(QPainter& p, int width) {
             zavo::DrawTextIn(p, QRect(x, top, 400, kRowHeight), Q(zavo::CutName(name, cut)),
                              rowFont, kGrey, Qt::AlignLeft | Qt::AlignVCenter);
         };
-        column(kNowColumn, 225, nowBadge_, nowTime, nowName, kNowCut);
-        column(kNextColumn, 555, nextBadge_, nextTime, nextName, kNextCut);
-        if (progress >= 0) {
-            int w = static_cast<int>(std::lround((kProgressRight - kProgressLeft) * progress));
+        column(kNowColumn, 225, nowBadge_, shown.nowTime, shown.nowName, kNowCut);
+        column(kNextColumn, 555, nextBadge_, shown.nextTime, shown.nextName, kNextCut);
+        if (shown.progress >= 0) {
+            int w =
+                static_cast<int>(std::lround((kProgressRight - kProgressLeft) * shown.progress));
             p.fillRect(QRect(kProgressLeft, top + kProgressDrop, kProgressRight - kProgressLeft, 2),
                        kHeader);
             p.fillRect(QRect(kProgressLeft, top + kProgressDrop, w, 2), kProgress);
@@ -369,7 +361,7 @@ void CDlgLiveTelecase::OnPaint(QPainter& p, const QRegion&) {
                 p.setPen(kTabFrame);
                 p.drawRect(QRect(x, 1, 64 - 1, 26 - 1));
             }
-            zavo::DrawTextIn(p, QRect(x, 7, zavo::kTabWidth, 16), Q(tabs[j].category.title),
+            zavo::DrawTextIn(p, QRect(x, 7, zavo::kTabWidth, 20), Q(tabs[j].category.title),
                              tabFont, current ? kOrange : QColor(Qt::white),
                              Qt::AlignHCenter | Qt::AlignTop);
         }
@@ -381,7 +373,7 @@ void CDlgLiveTelecase::OnPaint(QPainter& p, const QRegion&) {
         const char* text;
     } kHeads[] = {{30, "电视台"}, {kNowColumn, "正在播放"}, {kNextColumn, "即将播放"}};
     for (const auto& h : kHeads)
-        zavo::DrawTextIn(p, QRect(h.x, 40, 200, 16), QString::fromUtf8(h.text), head, kGrey,
+        zavo::DrawTextIn(p, QRect(h.x, 40, 200, 20), QString::fromUtf8(h.text), head, kGrey,
                          Qt::AlignLeft | Qt::AlignTop);
     p.fillRect(QRect(0, r.height() - zavo::kBottomBand, width, zavo::kBottomBand), kBackground);
 }

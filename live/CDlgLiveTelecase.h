@@ -35,6 +35,8 @@ public:
     void SetClockForTesting(std::function<int()> secondsOfDay) {
         secondsOfDay_ = std::move(secondsOfDay);
     }
+    // True once the picture file at path decoded (it is drawn on its rows).
+    bool HasPicture(const std::string& path) const { return pictures_.count(path) != 0; }
     const zavo::LiveGuideModel& Model() const { return model_; }
     zavo::LiveGuideModel& Model() { return model_; }
 

@@ -61,6 +61,19 @@ bool SplitTag(const char* tag, int* kind, int* a, int* b, std::string* rest) {
 
 }  // namespace
 
+ShownProgramme ShowProgramme(const GuideChannel& c, int secondsOfDay) {
+    ShownProgramme shown{c.nowName, c.nowTime, c.nextName, c.nextTime, -1};
+    shown.progress = ProgrammeProgress(c.nowTime, c.nextTime, secondsOfDay).value_or(-1);
+    if (shown.progress >= 1.0) {
+        shown.nowName = std::move(shown.nextName);
+        shown.nowTime = std::move(shown.nextTime);
+        shown.nextName.clear();
+        shown.nextTime.clear();
+        shown.progress = -1;
+    }
+    return shown;
+}
+
 LiveGuideModel::LiveGuideModel(LiveGuidePorts ports) : ports_(std::move(ports)) {}
 
 void LiveGuideModel::Start() {

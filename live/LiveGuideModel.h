@@ -33,6 +33,15 @@ struct LiveGuidePorts {
     std::string cacheFolder;           // ends in "/"
 };
 
+// What a row shows at a local time. A programme whose successor began is
+// shown as now (with no next); progress is the elapsed share of the now
+// programme, or -1 when its times give no bar.
+struct ShownProgramme {
+    std::u16string nowName, nowTime, nextName, nextTime;
+    double progress = -1;
+};
+ShownProgramme ShowProgramme(const GuideChannel& channel, int secondsOfDay);
+
 // One tab: the category and its channels.
 struct GuideTab {
     GuideCategory category;
@@ -90,6 +99,8 @@ public:
     int ListRange() const;
     // The local file of a picture URL: cache folder + the download name.
     std::string PicturePath(const char* pic) const;
+    // True while the picture file at path was asked for and no notice came.
+    bool PicturePending(const std::string& path) const { return pendingPictures_.count(path) != 0; }
     const ChannelItem& PlayRecord() const { return play_; }
     const char* Stamp() const { return stamp_; }
 
