@@ -1,5 +1,7 @@
 #include "CDlgLineLoop.h"
 
+#include <unistd.h>
+
 #include <QPainter>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 #include "Folders.h"
 #include "LiveLayout.h"
 #include "MessageRouter.h"
+#include "ResponseCache.h"
 #include "ServiceSettings.h"
 
 CDlgLineLoop::CDlgLineLoop(QWidget* parent, zavo::WindowHandle player, std::string apiHost)
@@ -22,8 +25,9 @@ CDlgLineLoop::CDlgLineLoop(QWidget* parent, zavo::WindowHandle player, std::stri
     On(kLoadedMessage, [this] { OnLoaded(); });
     On(zavo::WM_SIZE, [this] { Layout(); });
     On(zavo::WM_SHOWWINDOW, [this](zavo::WParam shown, zavo::LParam) {
-        if (shown && loaded_ && count_ == 0 &&
-            std::chrono::steady_clock::now() - startedAt_ >= kReloadSpacing) {
+        if (shown && loaded_ && shownTiles_ == 0 && clock_() - startedAt_ >= kReloadSpacing) {
+            // The hour's document gave no channel (an error page parses too): ask anew.
+            ::unlink(zavo::CachePath(stamp_, "LineLoop.xml").c_str());
             MakeStamp(zavo::StampPrecision::Hour, stamp_);
             StartLoader();
         }
@@ -47,7 +51,7 @@ void CDlgLineLoop::StartLoader() {
     loader_.reset();
     loader_ = std::make_unique<zavo::CarouselLoader>(
         options, [self] { zavo::PostMessage(self, kLoadedMessage, 0, 0); });
-    startedAt_ = std::chrono::steady_clock::now();
+    startedAt_ = clock_();
     loader_->Start();
 }
 
@@ -57,12 +61,14 @@ void CDlgLineLoop::OnLoaded() {
     for (int i = 0; i < zavo::kCarouselSlots; ++i) slots_[i] = loader_->Entries()[i];
     count_ = loader_->Count();
     loaded_ = true;
+    shownTiles_ = 0;
     Layout();
 }
 
 void CDlgLineLoop::Layout() {
     if (!loaded_ || count_ == 0 || slots_[0].id[0] == '\0' || slots_[0].title[0] == '\0')
         return;
+    shownTiles_ = 0;
     QRect client = GetClientRect();
     auto rects = zavo::CarouselTileRects(count_, client.width(), client.height());
     for (int i = 0; i < zavo::kCarouselSlots; ++i) {
@@ -74,8 +80,10 @@ void CDlgLineLoop::Layout() {
         tile->SetEntry(&slots_[i]);
         bool shown = slots_[i].pic[0] != '\0' &&
                      tile->SetPicture(QString::fromStdString(loader_->PicturePath(slots_[i].pic)));
-        if (shown)
+        if (shown) {
             tile->MoveWindow(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+            ++shownTiles_;
+        }
         tile->ShowWindow(shown);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "CarouselLoader.h"
@@ -19,15 +20,22 @@ public:
     static constexpr int kDialogId = 158;
     // Posted by the loader's thread when its entries are complete.
     static constexpr unsigned kLoadedMessage = zavo::WM_USER + 158;
-    // An empty carousel loads again when shown, at most this often.
+    // A carousel that shows no tile loads again when shown, at most this often.
     static constexpr std::chrono::minutes kReloadSpacing{5};
 
     // player receives UM_PLAYER_PLAY_CAROUSEL; apiHost empty takes the settings' host.
     CDlgLineLoop(QWidget* parent, zavo::WindowHandle player, std::string apiHost = {});
     ~CDlgLineLoop() override;
 
+    // The steady clock behind the reload spacing; tests move it on.
+    void SetClockForTesting(std::function<std::chrono::steady_clock::time_point()> clock) {
+        clock_ = std::move(clock);
+    }
+
     int Count() const { return count_; }
     bool Loaded() const { return loaded_; }
+    // Tiles whose picture decoded at the last layout; 0 makes the carousel load again.
+    int ShownTiles() const { return shownTiles_; }
     const CarouselEntry& Slot(int i) const { return slots_[i]; }
     CLiveItemShow* Tile(int i) const { return tiles_[i]; }
 
@@ -44,8 +52,10 @@ private:
     char stamp_[zavo::kStampSize] = {};
     CarouselEntry slots_[zavo::kCarouselSlots] = {};
     int count_ = 0;
+    int shownTiles_ = 0;
     bool loaded_ = false;
     std::array<CLiveItemShow*, zavo::kCarouselSlots> tiles_{};
     std::unique_ptr<zavo::CarouselLoader> loader_;
     std::chrono::steady_clock::time_point startedAt_{};
+    std::function<std::chrono::steady_clock::time_point()> clock_ = std::chrono::steady_clock::now;
 };
