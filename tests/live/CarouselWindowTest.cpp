@@ -6,6 +6,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "CDlgLineLoop.h"
@@ -18,6 +21,7 @@
 
 namespace {
 
+using zavo::test::Behaviour;
 using zavo::test::RawReply;
 using zavo::test::RawRequest;
 using zavo::testkit::MessageRecorder;
@@ -124,6 +128,74 @@ TEST_F(Carousel, WithoutAServiceNoTileShowsAndNothingIsSent) {
     zavo::testkit::Click(&carousel, {40, 40});
     zavo::testkit::ProcessEvents(50);
     EXPECT_TRUE(player.entries.empty());
+}
+
+TEST_F(Carousel, ClosingWhileTheServiceStallsReturns) {
+    for (Behaviour stall : {Behaviour::StallAfterHeaders, Behaviour::NeverAnswer}) {
+        SCOPED_TRACE(static_cast<int>(stall));
+        zavo::test::RawHttpServer stalled([stall](const RawRequest&) {
+            RawReply reply;
+            reply.behaviour = stall;
+            reply.body = std::string(4000, 'x');
+            return reply;
+        });
+        auto carousel = std::make_unique<CDlgLineLoop>(&player, player.Handle(), stalled.Host());
+        ASSERT_TRUE(stalled.WaitForRequests(1, std::chrono::seconds(10)));
+        EXPECT_FALSE(carousel->Loaded());
+        carousel.reset();  // stops the loader's transfer and joins it: a hang here is the fault
+        zavo::testkit::ProcessEvents(50);
+        EXPECT_TRUE(player.entries.empty());
+    }
+}
+
+TEST_F(Carousel, AnEmptyCarouselLoadsAgainWhenShownAtMostEveryFiveMinutes) {
+    std::atomic<bool> up{false};
+    zavo::test::RawHttpServer flaky([&](const RawRequest& r) {
+        RawReply reply;
+        if (!up.load()) {
+            reply.status = 404;
+            reply.body = "<root><error>later</error></root>";
+        } else if (r.target == "/Client/getLiveRec") {
+            reply.body =
+                "<root><a>0</a><b>ok</b><list><item><id>7</id><title>七</title><url>u</url>"
+                "<p2p>p</p2p><switch>0</switch><pic>http://" +
+                flaky.Host() + "/pic/7.png?run=" + std::to_string(getpid()) +
+                "</pic></item></list></root>";
+        } else {
+            reply.body = png;
+        }
+        return reply;
+    });
+    CDlgLineLoop carousel(&player, player.Handle(), flaky.Host());
+    auto now = std::chrono::steady_clock::now();  // the loader started just before
+    carousel.SetClockForTesting([&] { return now; });
+    carousel.MoveWindow(0, 0, 600, 300);
+    player.resize(600, 300);
+    player.show();
+    carousel.ShowWindow(true);
+    ASSERT_TRUE(zavo::testkit::WaitUntil([&] { return carousel.Loaded(); }, 20000));
+    EXPECT_EQ(carousel.ShownTiles(), 0);
+    const std::size_t asked = flaky.RequestCount();
+    up.store(true);
+    auto showAgain = [&] {
+        carousel.ShowWindow(false);
+        carousel.ShowWindow(true);
+        zavo::testkit::ProcessEvents(100);
+    };
+    now += CDlgLineLoop::kReloadSpacing - std::chrono::seconds(1);
+    showAgain();  // too soon
+    EXPECT_EQ(flaky.RequestCount(), asked);
+    now += std::chrono::seconds(1);
+    showAgain();
+    ASSERT_TRUE(zavo::testkit::WaitUntil(
+        [&] { return carousel.Loaded() && carousel.ShownTiles() == 1; }, 20000));
+    EXPECT_TRUE(carousel.Tile(0)->isVisible());
+    EXPECT_EQ(carousel.Tile(0)->Title(), QString("七"));
+    // A carousel with tiles stays as it is.
+    const std::size_t loaded = flaky.RequestCount();
+    now += 2 * CDlgLineLoop::kReloadSpacing;
+    showAgain();
+    EXPECT_EQ(flaky.RequestCount(), loaded);
 }
 
 }  // namespace

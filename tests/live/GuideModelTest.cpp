@@ -270,14 +270,30 @@ TEST_F(GuideModel, AnEndedProgrammeAsksForTheCategoryAtMostOnceAMinute) {
     EXPECT_EQ(jobs.size(), 2u);
 }
 
-TEST_F(GuideModel, UnparsableTimesNeverLoopRequests) {
+TEST_F(GuideModel, TimesWithoutAnEndNeverLoopRequests) {
     Categories(3);
-    for (const char* t : {"", "25:99", "20:30:00", "2013-11-30 20:30"}) {
-        Channels(1, ChannelsDoc(1, t, t));
-        clock += LiveGuideModel::kRefreshSpacingMs;
-        jobs.clear();
-        model->Refresh(23 * 3600);
-        EXPECT_TRUE(jobs.empty()) << t;
+    const struct {
+        const char* now;
+        const char* next;
+        int clock;  // seconds of the day
+    } kCases[] = {
+        {"", "", 23 * 3600},
+        {"25:99", "25:99", 23 * 3600},
+        {"20:30:00", "20:30:00", 23 * 3600},
+        {"2013-11-30 20:30", "2013-11-30 20:30", 23 * 3600},
+        {"20:30", "20:30", 23 * 3600},  // now equal to next
+        {"23:30", "00:30", 15 * 60},    // next before now: after midnight, still running
+        {"23:30", "00:30", 23 * 3600},  // and before it began
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.now) + " " + c.next);
+        Channels(1, ChannelsDoc(1, c.now, c.next));
+        for (int minute = 0; minute < 3; ++minute) {
+            clock += LiveGuideModel::kRefreshSpacingMs;
+            jobs.clear();
+            model->Refresh(c.clock + 60 * minute);
+            EXPECT_TRUE(jobs.empty());
+        }
     }
 }
 
@@ -308,6 +324,27 @@ TEST_F(GuideModel, OneHundredFiftyChannelsEachAskForTheirOwnPicture) {
     model->ReadCategory(1);
     ASSERT_EQ(jobs.size(), 1u);  // only the one whose wait ended (its file is still missing)
     EXPECT_EQ(std::string(jobs[0].responseFile), last);
+}
+
+TEST(ShownProgramme, ANextProgrammeThatBeganIsShownAsNow) {
+    zavo::GuideChannel c;
+    c.nowName = u"早间新闻";
+    c.nowTime = u"20:00";
+    c.nextName = u"天气";
+    c.nextTime = u"20:30";
+    zavo::ShownProgramme running = zavo::ShowProgramme(c, 20 * 3600 + 15 * 60);
+    EXPECT_EQ(running.nowName, u"早间新闻");
+    EXPECT_EQ(running.nextName, u"天气");
+    EXPECT_DOUBLE_EQ(running.progress, 0.5);
+    zavo::ShownProgramme later = zavo::ShowProgramme(c, 20 * 3600 + 31 * 60);
+    EXPECT_EQ(later.nowName, u"天气");
+    EXPECT_EQ(later.nowTime, u"20:30");
+    EXPECT_TRUE(later.nextName.empty() && later.nextTime.empty());
+    EXPECT_LT(later.progress, 0);  // the next one's end is unknown: no bar
+    c.nextTime = u"20:30:00";
+    zavo::ShownProgramme unparsed = zavo::ShowProgramme(c, 20 * 3600 + 31 * 60);
+    EXPECT_EQ(unparsed.nowName, u"早间新闻");
+    EXPECT_LT(unparsed.progress, 0);
 }
 
 }  // namespace
