@@ -1,9 +1,11 @@
-// zavo-live-preview [--png FILE]: the live tab and the player's channel carousel on their
-// own, each in a stand-in for the window that hosts it (the main window, the player). The
-// stand-ins print every message the two send them. With --png it renders offscreen once the
-// guide's first category and the carousel's tiles are in, writes FILE (the main window's
-// stand-in above the player's) and exits. ZAVO_SETTINGS names the service (the demo service
-// writes one).
+// zavo-live-preview [--related ID] [--png FILE]: the live tab, the player's channel carousel
+// and its end-of-play panel on their own, each in a stand-in for the window that hosts it:
+// the main window, and the player twice (once after a live channel, showing the carousel,
+// once after a video, showing the panel; with --related the panel asks for the videos
+// related to video ID). The stand-ins print every message the three send them. With --png
+// it renders offscreen once the guide's first category, the tiles and the panel's first
+// page are in, writes FILE (the main window's stand-in above the two players') and exits.
+// ZAVO_SETTINGS names the service (the demo service writes one).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,9 +18,12 @@
 
 #include "CDlgLineLoop.h"
 #include "CDlgLiveTelecase.h"
+#include "CDlgPlayEndRec.h"
 #include "CLiveItemShow.h"
 #include "LayerWindowNotifier.h"
 #include "MainWindowMessages.h"
+#include "PlayRecords.h"
+#include "PlayerLayout.h"
 #include "PlayerMessages.h"
 #include "ProgramEnvironment.h"
 #include "RequestQueue.h"
@@ -55,7 +60,9 @@ public:
                 std::printf("UM_PLAY channel id %s \"%s\" switch %d url %s p2p %s\n", c->id,
                             Utf8(c->title).c_str(), c->switchMode, c->url, c->p2p);
             } else {
-                PrintPair("UM_PLAY", w, kind);
+                const auto* v = zavo::PointerFrom<PlayItem>(w);
+                std::printf("UM_PLAY video id %s \"%s\" memorytime %d url %s\n", v->id,
+                            Utf8(v->title).c_str(), v->memorytime, v->url);
             }
             std::fflush(stdout);
         });
@@ -82,12 +89,16 @@ private:
     CDlgLiveTelecase* guide_ = nullptr;
 };
 
-// The player here: a black video area holding the carousel where the player places it, and
-// (once it exists) the end-of-play panel. Prints the carousel's play requests.
+// The player here: a black video area that holds the carousel and the end-of-play panel
+// where the player places them and shows the one its ended item calls for. Prints what
+// the carousel sends it; the panel talks to the main window.
 class PlayerStandIn : public zavo::Window {
 public:
-    PlayerStandIn() : Window(nullptr, Kind::TopLevel, 0) {
-        setWindowTitle(QStringLiteral("ZavoTV player"));
+    enum class Ended { LiveChannel, Video };
+
+    PlayerStandIn(Ended ended, zavo::WindowHandle mainWindow) : Window(nullptr, Kind::TopLevel, 0) {
+        setWindowTitle(ended == Ended::LiveChannel ? QStringLiteral("ZavoTV player: live ended")
+                                                   : QStringLiteral("ZavoTV player: video ended"));
         SetBackgroundColor(QColor(0, 0, 0));
         On(UM_PLAYER_PLAY_CAROUSEL, [](zavo::WParam w, zavo::LParam l) {
             const auto* e = zavo::PointerFrom<CarouselEntry>(w);
@@ -97,38 +108,50 @@ public:
             std::fflush(stdout);
         });
         On(zavo::WM_SIZE, [this] { Place(); });
+        // Both are created hidden, in the player's order; the ended item picks one.
         carousel_ = new CDlgLineLoop(this, Handle());
-        carousel_->ShowWindow(true);
-        // The end-of-play panel (dialog 167) joins here, placed beside the carousel as the
-        // player places it; the player shows one of the two by the item that ended.
+        carousel_->ShowWindow(false);
+        endPanel_ = new CDlgPlayEndRec(this, mainWindow);
+        endPanel_->ShowWindow(false);
+        (ended == Ended::LiveChannel ? static_cast<zavo::Window*>(carousel_) : endPanel_)
+            ->ShowWindow(true);
     }
 
     CDlgLineLoop* Carousel() const { return carousel_; }
+    CDlgPlayEndRec* EndPanel() const { return endPanel_; }
 
 private:
-    // The carousel's place in the player's video area.
     void Place() {
         QRect r = GetClientRect();
-        int w = r.width(), h = r.height();
-        int left = w < 480 ? (w - 360) / 2 : w / 8;
-        int width = w < 480 ? 360 : w * 3 / 4;
-        int height = h < 436 ? 230 : h * 280 / 530;
-        int top = (h - height) / 2;
-        carousel_->MoveWindow(left, top, width, height);
+        const zavo::PlayerLayout l = zavo::LayoutPlayer(r.width(), r.height());
+        carousel_->MoveWindow(l.carousel.left, l.carousel.top, l.carousel.width, l.carousel.height);
+        endPanel_->MoveWindow(l.endPanel.left, l.endPanel.top, l.endPanel.width, l.endPanel.height);
     }
 
     CDlgLineLoop* carousel_ = nullptr;
+    CDlgPlayEndRec* endPanel_ = nullptr;
 };
 
 // The guide's first category with every picture shown, and the carousel loaded.
-bool Ready(const MainStandIn& main, const PlayerStandIn& player) {
+// The panel's first page with its pictures (the related list when one was asked for).
+bool Ready(const MainStandIn& main, const PlayerStandIn& live, const PlayerStandIn& video,
+           bool related) {
     const zavo::LiveGuideModel& m = main.Guide()->Model();
     const auto* channels = m.CurrentChannels();
-    if (channels == nullptr || channels->empty() || !player.Carousel()->Loaded())
+    if (channels == nullptr || channels->empty() || !live.Carousel()->Loaded())
         return false;
     for (const zavo::GuideChannel& c : *channels)
         if (c.pic[0] != '\0' && !main.Guide()->HasPicture(m.PicturePath(c.pic)))
             return false;
+    const CDlgPlayEndRec* panel = video.EndPanel();
+    const zavo::PlayEndRecModel& e = panel->Model();
+    if (e.ItemCount() == 0 || (related && e.RelatedItems().empty()))
+        return false;
+    for (int row = 0; row < zavo::EndRecZones::kRowsPerPage; ++row) {
+        const zavo::EndRecItem* item = e.RowItem(row);
+        if (item != nullptr && !item->picturePath.empty() && !panel->HasPicture(item->picturePath))
+            return false;
+    }
     return true;
 }
 
@@ -136,9 +159,13 @@ bool Ready(const MainStandIn& main, const PlayerStandIn& player) {
 
 int main(int argc, char** argv) {
     const char* png = nullptr;
-    for (int i = 1; i + 1 < argc; ++i)
+    const char* related = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--png") == 0)
             png = argv[++i];
+        else if (std::strcmp(argv[i], "--related") == 0)
+            related = argv[++i];
+    }
     zavo::PrepareProgramEnvironment();
     if (png && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -153,34 +180,47 @@ int main(int argc, char** argv) {
         main.MoveWindow(40, 40, kMainWidth, kMainHeight);
         main.show();
         main.Guide()->ShowWindow(true);
-        PlayerStandIn player;
-        player.MoveWindow(60, 60 + kMainHeight, kPlayerWidth, kPlayerHeight);
-        player.show();
+        PlayerStandIn live(PlayerStandIn::Ended::LiveChannel, main.Handle());
+        live.MoveWindow(60, 60 + kMainHeight, kPlayerWidth, kPlayerHeight);
+        live.show();
+        PlayerStandIn video(PlayerStandIn::Ended::Video, main.Handle());
+        video.MoveWindow(80 + kPlayerWidth, 60 + kMainHeight, kPlayerWidth, kPlayerHeight);
+        video.show();
+        if (related != nullptr) {
+            PlayItem played{};
+            std::snprintf(played.id, sizeof played.id, "%s", related);
+            video.EndPanel()->RequestRelated(played);
+        }
         if (!png) {
             status = app.exec();
         } else {
             QElapsedTimer waited;
             waited.start();
-            while (!Ready(main, player) && waited.elapsed() < 15000) {
+            auto ready = [&] { return Ready(main, live, video, related != nullptr); };
+            while (!ready() && waited.elapsed() < 15000) {
                 QApplication::processEvents(QEventLoop::AllEvents, 50);
                 main.LayoutPass();
             }
             QApplication::processEvents();
             const QImage top = main.grab().toImage();
-            const QImage bottom = player.grab().toImage();
-            QImage shot(std::max(top.width(), bottom.width()), top.height() + bottom.height(),
+            const QImage left = live.grab().toImage();
+            const QImage right = video.grab().toImage();
+            QImage shot(std::max(top.width(), left.width() + right.width()),
+                        top.height() + std::max(left.height(), right.height()),
                         QImage::Format_RGB32);
-            shot.fill(Qt::black);
+            shot.fill(QColor(0x40, 0x40, 0x40));
             {
                 QPainter p(&shot);
                 p.drawImage(0, 0, top);
-                p.drawImage(0, top.height(), bottom);
+                p.drawImage(0, top.height(), left);
+                p.drawImage(left.width(), top.height(), right);
             }
-            if (top.isNull() || bottom.isNull() || !shot.save(QString::fromLocal8Bit(png), "PNG")) {
+            if (top.isNull() || left.isNull() || right.isNull() ||
+                !shot.save(QString::fromLocal8Bit(png), "PNG")) {
                 std::fprintf(stderr, "zavo-live-preview: cannot write %s\n", png);
                 status = 1;
-            } else if (!Ready(main, player)) {
-                std::fprintf(stderr, "zavo-live-preview: the service gave no guide or carousel\n");
+            } else if (!ready()) {
+                std::fprintf(stderr, "zavo-live-preview: the service did not give everything\n");
             }
         }
     }

@@ -206,15 +206,23 @@ TEST(LivePreviewProgram, RendersTheDemosGuideAndTilesToAPicture) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     QImage shot;
     ASSERT_TRUE(shot.load(QString::fromStdString(png)));
-    ASSERT_EQ(shot.size(), QSize(898, 535 + 480));
+    // The main window's stand-in above the two players': live ended, video ended.
+    ASSERT_EQ(shot.size(), QSize(2 * 640, 535 + 480));
     // Five tabs centred: tab 1, the current one, carries the darker fill.
     const int tab1 = (898 - 5 * 66) / 2 + 66;
     EXPECT_EQ(PixelAt(shot, {tab1 + 3, 27}), QColor(0x10, 0x10, 0x10));
     EXPECT_EQ(PixelAt(shot, {600, 31}), QColor(0x2F, 0x2F, 0x2F));  // the header
     // The first row's bar under its now column (its track, orange from x 240 as it runs).
     EXPECT_NE(PixelAt(shot, {240, 65 + 37}), QColor(0x13, 0x13, 0x13));
-    // Tiles in the player's half: the first tile's picture is not the black around it.
+    // The first tile's picture in the first player: not the black around it.
     EXPECT_NE(PixelAt(shot, {80 + 42, 535 + 113 + 38}), QColor(0, 0, 0));
+    // The second player shows its end-of-play panel: something is drawn over the black.
+    int drawn = 0;
+    for (int y = 535; y < 535 + 480; y += 4)
+        for (int x = 640; x < 1280; x += 4)
+            if (PixelAt(shot, {x, y}) != QColor(0, 0, 0))
+                ++drawn;
+    EXPECT_GT(drawn, 500);
 }
 
 }  // namespace
