@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "BoundedCopy.h"
+#include "CExplorer_count.h"
 #include "DebugLog.h"
 #include "Folders.h"
 #include "Identity.h"
@@ -12,6 +13,7 @@
 #include "MainWindowMessages.h"
 #include "ServiceSettings.h"
 #include "StrCoding.h"
+#include "SystemCodePage.h"
 #include "TextCoding.h"
 
 namespace zavo {
@@ -55,6 +57,46 @@ CUsageStatistics::CUsageStatistics(UsageStatisticsOptions options)
     : options_(std::move(options)),
       queue_(options_.queue != nullptr ? options_.queue : GetRequestQueue()),
       startHour_(CurrentHourText()) {}
+
+void CUsageStatistics::SetCounterPage(CExplorer_count* page) {
+    counter_ = page;
+}
+
+bool CUsageStatistics::CallCounterPage(const char* function, const std::string& text) {
+    if (!options_.enabled || counter_.isNull())
+        return false;
+    // The texts name what is played: the log keeps the function and the size only.
+    DebugLog("statistics: counter %s, %zu bytes", function, text.size());
+    return counter_->CallCounterFunction(QString::fromLatin1(function),
+                                         FromSystemCodePage(text.c_str()));
+}
+
+bool CUsageStatistics::OnCounterCall(const char* text, LParam which) {
+    const char* function = nullptr;
+    switch (which) {
+        case kCounterOnlinePlay0:
+            function = "OnlinePlay0";
+            break;
+        case kCounterOnlinePlay1:
+            function = "OnlinePlay1";
+            break;
+        case kCounterLineMonitor:
+            function = "LineMonitor";
+            break;
+        case kCounterPlayTime:
+            function = "PlayTime";
+            break;
+        default:
+            return false;
+    }
+    CallCounterPage(function, text != nullptr ? text : "");
+    return true;
+}
+
+void CUsageStatistics::PlayRequested(const std::string& contentId) {
+    requested_ = true;
+    requestedId_ = contentId;
+}
 
 void CUsageStatistics::Push(const char* kind, const std::string& url, const std::string& header,
                             const std::string& body, const char* responseName) {
@@ -110,6 +152,8 @@ void CUsageStatistics::SendLivePlay(const std::string& channelId, const std::str
 
 void CUsageStatistics::SetLastPlay(const std::string& type, const std::string& contentId,
                                    const std::string& titleUtf8, const std::string& index) {
+    if (requested_ && contentId != requestedId_)
+        return;  // the answer of a superseded request arrived late
     TitledText event =
         MakeLastPlayEvent(options_.identity.userId, type, contentId, titleUtf8, index);
     if (event.Empty())
@@ -127,6 +171,9 @@ void CUsageStatistics::OnUsageEvent(WParam wParam, LParam lParam) {
 }
 
 void CUsageStatistics::SendCloseEvents() {
+    CallCounterPage("Online", startHour_);
+    startHour_ = CurrentHourText();
+    CallCounterPage("Offline", startHour_);
     SendEvent(kCloseEvent);
     SendAnalytics(ExitEvent(options_.identity.userId));
 }
