@@ -47,6 +47,8 @@ void ExclusiveAddress(int sock) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
+constexpr int kListenBacklog = 128;  // connection attempts waiting to be accepted
+
 const char* const kRoleNames[] = {"client API", "portal", "events collector", "analytics gateway",
                                   "advertising", "content"};
 
@@ -166,7 +168,18 @@ bool DemoService::Start(std::string* error) {
                       : role == kApi  ? ApiFaults::kMaxHeld + 8
                                       : 8;
         server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-        server->set_socket_options(ExclusiveAddress);
+        // The library listens with a backlog of 5: a burst of new connections (the client's
+        // request queue runs twice the processor count of workers) overflowed it, and each
+        // dropped connection attempt cost a second before its retry. Widened after the bind.
+        int listening = -1;
+        server->set_socket_options([&listening](int sock) {
+            ExclusiveAddress(sock);
+            listening = sock;
+        });
+        // The receivers answer a kept-alive client at once: without this the body of an
+        // answer waits for the client's delayed acknowledgement of its headers.
+        if (role == kEvents || role == kAnalytics)
+            server->set_tcp_nodelay(true);
         bool debug = std::getenv("ZAVO_DEBUG") != nullptr;
         if (debug || role == kApi) {
             server->set_logger([this, role, debug](const httplib::Request& req, const httplib::Response& res) {
@@ -179,6 +192,9 @@ bool DemoService::Start(std::string* error) {
         int port = options_.portBase == 0 ? 0 : options_.portBase + role;
         int bound = port == 0 ? server->bind_to_any_port(options_.address)
                               : (server->bind_to_port(options_.address, port) ? port : -1);
+        server->set_socket_options(ExclusiveAddress);  // `listening` ends with this pass
+        if (bound > 0 && listening >= 0)
+            ::listen(listening, kListenBacklog);
         if (bound <= 0) {
             *error = std::string("cannot listen for the ") + kRoleNames[role] + " on " + options_.address + ":" +
                      std::to_string(port);
