@@ -9,69 +9,72 @@
 
 namespace {
 
-// One GBK to UTF-16 descriptor per thread, opened on first use: a tree shows thousands of
-// titles, and a descriptor per title cost more than the conversion.
-class GbkDecoder {
-public:
-    GbkDecoder() : cd_(iconv_open("UTF-16LE", "GBK")) {}
-    ~GbkDecoder() {
-        if (ok())
-            iconv_close(cd_);
-    }
-    GbkDecoder(const GbkDecoder&) = delete;
-    GbkDecoder& operator=(const GbkDecoder&) = delete;
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return cd_; }
+// GBK two-byte characters: lead 0x81-0xFE, trail 0x40-0xFE. Their UTF-16 values come from
+// iconv once, into a table (48 KB): a tree shows thousands of titles, and a conversion
+// call per title cost more than the whole fill of the tree.
+constexpr int kLeadFirst = 0x81, kLeadLast = 0xFE;
+constexpr int kTrailFirst = 0x40, kTrailLast = 0xFE;
+constexpr int kTrails = kTrailLast - kTrailFirst + 1;
 
-private:
-    iconv_t cd_;
-};
+const std::vector<char16_t>& GbkTable() {
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(static_cast<std::size_t>((kLeadLast - kLeadFirst + 1) * kTrails), 0);
+        iconv_t cd = iconv_open("UTF-16LE", "GBK");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return t;
+        for (int lead = kLeadFirst; lead <= kLeadLast; ++lead) {
+            for (int trail = kTrailFirst; trail <= kTrailLast; ++trail) {
+                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                char16_t out = 0;
+                char* src = in;
+                std::size_t left = sizeof in;
+                char* dst = reinterpret_cast<char*>(&out);
+                std::size_t room = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                if (iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1) && left == 0 &&
+                    room == 0)
+                    t[static_cast<std::size_t>((lead - kLeadFirst) * kTrails + (trail - kTrailFirst))] = out;
+            }
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    return table;
+}
 
 }  // namespace
 
 QString GbkText(const char* gbk) {
     if (!gbk || !*gbk)
         return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(gbk);
     const std::size_t n = std::strlen(gbk);
     std::size_t ascii = 0;
-    while (ascii < n && static_cast<unsigned char>(gbk[ascii]) < 0x80) ++ascii;
+    while (ascii < n && bytes[ascii] < 0x80) ++ascii;
     if (ascii == n)
         return QString::fromLatin1(gbk, static_cast<qsizetype>(n));
-    thread_local GbkDecoder decoder;
-    // Every GBK character (one or two bytes) is one UTF-16 unit, so n units are room enough;
-    // titles fit the stack.
-    constexpr std::size_t kStackUnits = 512;
-    char16_t stack[kStackUnits];
-    std::vector<char16_t> heap;
-    char16_t* units = stack;
-    if (n > kStackUnits) {
-        heap.resize(n);
-        units = heap.data();
+    const std::vector<char16_t>& table = GbkTable();
+    // Every character (one or two bytes) is one UTF-16 unit: n units are room enough.
+    QString text(static_cast<qsizetype>(n), Qt::Uninitialized);
+    QChar* out = text.data();
+    qsizetype count = 0;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            out[count++] = QChar(lead);
+            ++i;
+            continue;
+        }
+        // A pair GBK does not know, or a lead byte cut off at the end: one "?" for its bytes.
+        char16_t unit = 0;
+        if (i + 1 < n && lead >= kLeadFirst && lead <= kLeadLast && bytes[i + 1] >= kTrailFirst &&
+            bytes[i + 1] <= kTrailLast)
+            unit = table[static_cast<std::size_t>((lead - kLeadFirst) * kTrails + (bytes[i + 1] - kTrailFirst))];
+        out[count++] = unit != 0 ? QChar(unit) : QChar(u'?');
+        i += 2;
     }
-    char* src = const_cast<char*>(gbk);
-    std::size_t left = n;
-    char* dst = reinterpret_cast<char*>(units);
-    std::size_t room = n * sizeof(char16_t);
-    if (decoder.ok())
-        iconv(decoder.get(), nullptr, nullptr, nullptr, nullptr);
-    while (left > 0) {
-        if (decoder.ok() && iconv(decoder.get(), &src, &left, &dst, &room) != static_cast<std::size_t>(-1))
-            break;
-        if (room < sizeof(char16_t))
-            break;
-        // A pair GBK does not know (or a lone lead byte at the end): one "?" for its bytes.
-        const char16_t mark = u'?';
-        std::memcpy(dst, &mark, sizeof mark);
-        dst += sizeof mark;
-        room -= sizeof mark;
-        const std::size_t skip = left >= 2 && static_cast<unsigned char>(*src) >= 0x80 ? 2 : 1;
-        src += skip;
-        left -= skip;
-        if (decoder.ok())
-            iconv(decoder.get(), nullptr, nullptr, nullptr, nullptr);
-    }
-    const auto count = static_cast<qsizetype>((n * sizeof(char16_t) - room) / sizeof(char16_t));
-    return QString(reinterpret_cast<const QChar*>(units), count);
+    text.truncate(count);
+    return text;
 }
 
 FilmTreeMirror::Kept FilmTreeMirror::Keep() const {

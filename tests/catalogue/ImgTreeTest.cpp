@@ -6,6 +6,7 @@
 #include "CImgTreeCtrl.h"
 #include "CSkinScrollBar.h"
 #include "FilmTreeMirror.h"
+#include "StrCoding.h"
 #include "ImgTreeMessages.h"
 #include "WindowTestKit.h"
 
@@ -31,6 +32,20 @@ TEST(GbkText, RecordTextsShowAsTheyWereWritten) {
         {"\xFF\xFF\xD6\xD0", "?中"},
     };
     for (const Case& c : cases) EXPECT_EQ(GbkText(c.gbk), QString::fromUtf8(c.shown)) << c.shown;
+}
+
+TEST(GbkText, AgreesWithTheFoundationsConversionForEveryPair) {
+    int differing = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0x01; trail <= 0xFF; ++trail) {
+            const char pair[3] = {static_cast<char>(lead), static_cast<char>(trail), 0};
+            std::string utf8;
+            StrCoding().GbkToUtf8(pair, 2, utf8);
+            if (GbkText(pair) != QString::fromStdString(utf8))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(ImgTreeRows, InsertPlacesAfterTheNamedSibling) {
