@@ -37,6 +37,8 @@ QRect WorkArea(const QWidget* widget) {
 }
 
 bool CanPlaceTopLevelWindows() {
+    if (qEnvironmentVariableIntValue("ZAVO_NO_WINDOW_PLACEMENT") != 0)
+        return false;  // the native Wayland path, asked for on any platform
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
@@ -49,6 +51,15 @@ void SlideWindow(Window* window, QPoint to, int step, int periodMs, std::functio
     if (window == nullptr)
         return;
     delete SlideTimerOf(window);
+    if (window->isWindow() && !CanPlaceTopLevelWindows()) {
+        // The compositor ignores our moves, so the window would never arrive: ask for the
+        // place once and count the slide as done.
+        const QRect now = window->GetWindowRect();
+        window->MoveWindow(to.x(), to.y(), now.width(), now.height());
+        if (done)
+            QTimer::singleShot(0, window, done);
+        return;
+    }
     auto* timer = new QTimer(window);
     timer->setObjectName(QString::fromLatin1(kSlideTimerName));
     timer->setInterval(std::max(periodMs, kMinPeriodMs));

@@ -23,7 +23,8 @@ QRect WorkArea(const QWidget* widget = nullptr);
 
 // Whether top-level windows can place and raise themselves. False on native Wayland, where
 // the compositor decides where a window goes (XWayland works as X11): corner pop-ups then
-// show where they are put, without a slide.
+// show where they are put, without a slide. ZAVO_NO_WINDOW_PLACEMENT=1 takes that path on
+// any platform (to try it on X11).
 bool CanPlaceTopLevelWindows();
 
 // One step from `from` toward `to`: each coordinate moves by at most step
@@ -33,7 +34,8 @@ QPoint SlideStep(QPoint from, QPoint to, int step);
 // Moves the top-level window from where it is to `to`, step pixels every
 // periodMs (at least 10 ms), on the UI thread; done runs once it arrived. A
 // new slide of the same window replaces the running one (its done is
-// dropped); the slide ends with the window.
+// dropped); the slide ends with the window. Where top-level windows cannot be placed, a
+// top-level window is asked for `to` once and done runs soon after, without a slide.
 void SlideWindow(Window* window, QPoint to, int step, int periodMs,
                  std::function<void()> done = {});
 // Whether a slide of the window is running.
