@@ -8,7 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
@@ -25,6 +29,7 @@
 #include "MainWindowMessages.h"
 #include "MediaSamples.h"
 #include "MediaTypes.h"
+#include "ParamNames.h"
 #include "PlaybackSession.h"
 #include "PlayerConfig.h"
 #include "PlayerMessages.h"
@@ -348,6 +353,91 @@ TEST_F(PlayerWindowTest, OverlaysLieOverTheStillPicture) {
                 ++differing;
     EXPECT_GT(differing, 4);
 }
+
+int Peak(const std::vector<char>& s16) {
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < s16.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(s16[i]) |
+                                                      static_cast<std::uint8_t>(s16[i + 1]) << 8);
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak;
+}
+
+// The film's own sound decoded by the ffmpeg command, as 16-bit samples.
+std::vector<char> DecodedSound(const std::string& film) {
+    std::vector<char> bytes;
+    const std::string command = "ffmpeg -v error -i '" + film + "' -vn -f s16le -";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        pclose(pipe);
+    }
+    return bytes;
+}
+
+// The sound the device was given, through SDL's disk driver: the film's own
+// samples scaled by volume x 1.5.
+struct SoundRow {
+    const char* what;
+    test::Sample sample;
+    double volume;
+    double gain;  // -1: the device is never opened
+};
+
+class PlayerSoundTest : public PlayerWindowTest, public ::testing::WithParamInterface<SoundRow> {};
+
+TEST_P(PlayerSoundTest, WhatTheDeviceIsGiven) {
+    const SoundRow& row = GetParam();
+    const std::string film = test::SamplePath(row.sample);
+    ASSERT_FALSE(film.empty());
+    test::ScratchFolder dir;
+    const std::string out = dir.File("sound.raw");
+    PlayerValueChange volume{kValueChangeVolume, row.volume, 0};
+    player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&volume));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(film)));
+    const bool playing =
+        WaitUntil([this] { return player->Engine().GetState() == kPlayerPlaying; }, 10000);
+    bool opened = false;
+    WaitUntil(
+        [&] {
+            opened = opened || player->Engine().SoundOpen();
+            return false;
+        },
+        1500);
+    player->Session().StopPlayback(true, true);  // the device closes and its file is complete
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(playing);
+    if (row.gain < 0) {
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(test::FileExists(out));
+        return;
+    }
+    ASSERT_TRUE(opened);
+    std::ifstream in(out, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44100u);  // at least a quarter second of stereo
+    const int peak = Peak(bytes);
+    if (row.gain == 0) {
+        EXPECT_EQ(peak, 0);
+        return;
+    }
+    const int source = Peak(DecodedSound(film));
+    ASSERT_GT(source, 1000);
+    const int expected = static_cast<int>(source * row.gain);
+    EXPECT_NEAR(peak, expected, expected / 20) << "the film's own peak " << source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerSoundTest,
+                         ::testing::Values(SoundRow{"full", test::Sample::kAvMp4, 1.0, 1.5},
+                                           SoundRow{"half", test::Sample::kAvMp4, 0.5, 0.75},
+                                           SoundRow{"muted", test::Sample::kAvMp4, 0.0, 0},
+                                           SoundRow{"silent clip", test::Sample::kVideoOnly, 1.0,
+                                                    -1}),
+                         [](const auto& info) { return test::AlnumName(info.param.what); });
 
 TEST_F(PlayerWindowTest, PictureAndVolumeSettingsAreSavedAndReadBack) {
     PlayerValueChange volume{kValueChangeVolume, 0.25, 0};
