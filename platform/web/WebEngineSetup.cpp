@@ -20,11 +20,17 @@ QByteArray WebEngineSwitches(bool runningAsRoot) {
     return switches;
 }
 
+bool UseSoftwareSceneGraph() {
+    return qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") &&
+           qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND");
+}
+
 void PrepareWebEngine() {
     static bool done = false;
     if (done || QCoreApplication::instance() != nullptr) return;
     done = true;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", WebEngineSwitches(::geteuid() == 0));
+    if (UseSoftwareSceneGraph()) qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -12,8 +12,17 @@ namespace zavo {
 // sandbox cannot start. Switches already in QTWEBENGINE_CHROMIUM_FLAGS stay.
 QByteArray WebEngineSwitches(bool runningAsRoot);
 
-// Sets QTWEBENGINE_CHROMIUM_FLAGS and the shared-context attribute. Call
-// before constructing the QApplication; later calls change nothing.
+// Whether web views draw through Qt Quick's software scene graph: yes unless
+// the user chose a scene graph (QT_QUICK_BACKEND) or a graphics API for it
+// (QSG_RHI_BACKEND). A view drawn through OpenGL makes Qt compose its whole
+// top-level window through OpenGL on every repaint, so every video picture
+// the player paints beside a web view would be uploaded and composed again
+// (in software where there is no GPU: about half the player's CPU).
+bool UseSoftwareSceneGraph();
+
+// Sets QTWEBENGINE_CHROMIUM_FLAGS, the scene graph (UseSoftwareSceneGraph)
+// and the shared-context attribute. Call before constructing the
+// QApplication; later calls change nothing.
 void PrepareWebEngine();
 
 }  // namespace zavo

@@ -39,5 +39,29 @@ TEST_F(SwitchesTest, SwitchesAlreadySetAreKept) {
     EXPECT_TRUE(switches.contains("--disable-background-networking"));
 }
 
+// The start-up picks the software scene graph unless the user chose a scene
+// graph or its graphics API (a choice that stands, software included).
+TEST(SceneGraphTest, SoftwareUnlessTheUserChose) {
+    const QByteArray quick = qgetenv("QT_QUICK_BACKEND"), rhi = qgetenv("QSG_RHI_BACKEND");
+    struct Case {
+        const char* quick;
+        const char* rhi;
+        bool picked;
+    };
+    const Case cases[] = {{nullptr, nullptr, true},
+                          {"", "", true},
+                          {"software", nullptr, false},
+                          {"rhi", nullptr, false},
+                          {nullptr, "opengl", false}};
+    for (const Case& c : cases) {
+        c.quick ? qputenv("QT_QUICK_BACKEND", c.quick) : qunsetenv("QT_QUICK_BACKEND");
+        c.rhi ? qputenv("QSG_RHI_BACKEND", c.rhi) : qunsetenv("QSG_RHI_BACKEND");
+        EXPECT_EQ(UseSoftwareSceneGraph(), c.picked)
+            << (c.quick ? c.quick : "-") << " " << (c.rhi ? c.rhi : "-");
+    }
+    quick.isNull() ? qunsetenv("QT_QUICK_BACKEND") : qputenv("QT_QUICK_BACKEND", quick);
+    rhi.isNull() ? qunsetenv("QSG_RHI_BACKEND") : qputenv("QSG_RHI_BACKEND", rhi);
+}
+
 }  // namespace
 }  // namespace zavo
