@@ -279,10 +279,18 @@ void CDlgLiveTelecase::UpdateToolTip(int x, int y) {
     QString tip;
     if (ch != nullptr && row >= 0 && row < static_cast<int>(ch->size()) && y >= zavo::kHoverTop) {
         const zavo::GuideChannel& c = (*ch)[row];
-        if (x >= kNextColumn && c.nextName.size() > kNextCut)
-            tip = Q(c.nextName);
-        else if (x >= kNowColumn && x < kNextColumn && c.nowName.size() > kNowCut)
-            tip = Q(c.nowName);
+        const zavo::ShownProgramme shown = zavo::ShowProgramme(c, secondsOfDay_());
+        if (x >= kNextColumn && shown.nextName.size() > kNextCut) {
+            tip = Q(shown.nextName);
+        } else if (x >= kNowColumn && x < kNextColumn && shown.nowName.size() > kNowCut) {
+            tip = Q(shown.nowName);
+        } else if (x < kNowColumn) {
+            // A channel name wider than its column is clipped there.
+            QFontMetrics fm(zavo::SkinFont("宋体", 13));
+            int label = fm.horizontalAdvance(QStringLiteral("电视台"));
+            if (fm.horizontalAdvance(Q(c.title)) > kNowColumn - 30 - label)
+                tip = Q(c.title);
+        }
     }
     if (toolTip() != tip)
         SetToolTipText(tip);

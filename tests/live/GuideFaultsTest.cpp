@@ -94,7 +94,8 @@ struct Service {
                 const Times& t = times[k % times.size()];
                 std::string nowName =
                     k == 0 ? QString::fromStdU16String(kLongNow).toStdString() : "新闻" + s;
-                reply.body += "<item><title>频道" + s + "</title><id>" + s + "</id><url>" + host +
+                std::string title = k == 2 ? "一个名字非常非常长的电视频道就在这里" : "频道" + s;
+                reply.body += "<item><title>" + title + "</title><id>" + s + "</id><url>" + host +
                               "/live/" + s + ".ts</url><p2p>p" + s +
                               "</p2p><switch>0</switch><pic>" + host + pic +
                               std::to_string(category == 1 ? k : 500 + 10 * category + k) +
@@ -372,6 +373,23 @@ TEST_F(GuideFaults, TooltipsGiveTheWholeNameWhereItIsCut) {
     EXPECT_TRUE(guide->toolTip().isEmpty());
     zavo::testkit::MouseMove(guide, {300, RowTop(1) + 10});  // a short now name
     EXPECT_TRUE(guide->toolTip().isEmpty());
+    zavo::testkit::MouseMove(guide, {100, RowTop(2) + 10});  // a name wider than its column
+    EXPECT_EQ(guide->toolTip(), QString("一个名字非常非常长的电视频道就在这里"));
+    zavo::testkit::MouseMove(guide, {100, RowTop(1) + 10});
+    EXPECT_TRUE(guide->toolTip().isEmpty());
+    // Once the next programme began, row 0 shows it (a short name) as now: no tooltip.
+    clock = 20 * 3600 + 31 * 60;
+    zavo::testkit::MouseMove(guide, {300, RowTop(0) + 10});
+    EXPECT_TRUE(guide->toolTip().isEmpty());
+}
+
+TEST_F(GuideFaults, TheProgressTimerRunsOnlyWhileTheTabIsShown) {
+    Open(false);
+    EXPECT_EQ(guide->TimerPeriod(CDlgLiveTelecase::kProgressTimer), CDlgLiveTelecase::kProgressMs);
+    guide->ShowWindow(false);
+    EXPECT_EQ(guide->TimerPeriod(CDlgLiveTelecase::kProgressTimer), -1);
+    guide->ShowWindow(true);
+    EXPECT_EQ(guide->TimerPeriod(CDlgLiveTelecase::kProgressTimer), CDlgLiveTelecase::kProgressMs);
 }
 
 }  // namespace
