@@ -75,10 +75,13 @@ void CDlgAD::CreateMovie() {
     connect(movie_, &MovieHost::movieLoaded, this, [this](bool ok) {
         if (!ok) {
             // A movie that cannot load ends the pre-roll as its error does.
+            loadFailed_ = true;
+            startWhenLoaded_ = false;
             if (!played_)
                 SendToParent(UM_PLAYER_AD_EVENT, kAdEventError, 0);
             return;
         }
+        loadFailed_ = false;
         if (startWhenLoaded_) {
             startWhenLoaded_ = false;
             Invoke("playPreAD");
@@ -91,6 +94,7 @@ void CDlgAD::CreateMovie() {
 }
 
 void CDlgAD::LoadChosenMovie() {
+    loadFailed_ = false;
     movie_->LoadMovie(0, movieName_);
     movie_->Play();
 }
@@ -119,6 +123,10 @@ void CDlgAD::StartPreroll() {
     movie_->show();
     if (movie_->IsLoaded())
         Invoke("playPreAD");
+    else if (loadFailed_)
+        // The movie failed before this pre-roll: it ends at once, as the
+        // movie's error would end it (posted: the player is amid its step).
+        PostToParent(UM_PLAYER_AD_EVENT, kAdEventError, 0);
     else
         startWhenLoaded_ = true;  // runs once the movie has loaded
     ShowWindow(true);

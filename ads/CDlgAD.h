@@ -37,6 +37,8 @@ public:
     // The movie chosen (what ResetPreroll loads).
     QString MovieName() const { return movieName_; }
     bool Decided() const { return decided_; }
+    // The chosen movie could not be loaded (until the next load).
+    bool LoadFailed() const { return loadFailed_; }
     MovieHost* Movie() const { return movie_; }
     // Seconds the local movie's card runs ("" for its own default).
     void SetPrerollSeconds(int seconds) { seconds_ = seconds; }
@@ -59,6 +61,7 @@ private:
     bool played_ = true;
     bool decided_ = false;
     bool startWhenLoaded_ = false;
+    bool loadFailed_ = false;
     int seconds_ = 0;
     QString lastInvoke_;
 };

@@ -57,6 +57,25 @@ TEST(CDlgADTest, VendorAnswerSelectsTheVendorsPlayer) {
     EXPECT_EQ(ad.MovieName(), kVendor);
 }
 
+TEST(CDlgADTest, VendorMovieThatCannotLoadEndsTheNextPrerollAtOnce) {
+    test::UseScratchXdgFolders();
+    test::RawHttpServer service([](const test::RawRequest&) {
+        test::RawReply reply;
+        reply.body = "<root><list><item><AdType>1</AdType></item></list></root>";
+        return reply;
+    });
+    AdParent parent;
+    CDlgAD ad(&parent, kVendor, service.Host());  // nothing listens at the vendor's address
+    ASSERT_TRUE(test::WaitUntil([&] { return ad.Decided() && ad.LoadFailed(); }, 20000));
+    EXPECT_TRUE(parent.events.empty());  // no pre-roll ran yet
+    ad.StartPreroll();
+    // Not at once inside the player's own step: the notice comes by the queue.
+    EXPECT_TRUE(parent.events.empty());
+    ASSERT_TRUE(test::WaitUntil([&] { return !parent.events.empty(); }, 5000));
+    EXPECT_EQ(parent.events, std::vector<int>{kAdEventError});
+    EXPECT_FALSE(ad.Played());
+}
+
 TEST(CDlgADTest, StalledServiceLeavesTheWindowWorkingWithTheLocalMovie) {
     test::UseScratchXdgFolders();
     test::RawHttpServer stalled([](const test::RawRequest&) {
