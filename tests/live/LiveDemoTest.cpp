@@ -132,9 +132,14 @@ TEST_F(LiveDemo, FiveTabsAndCategoryOnesChannelsWithThisSlotAndTheNext) {
         EXPECT_FALSE(got.nowName.empty());
         EXPECT_NE(got.nowTime, got.nextTime);
     }
-    // The demo's slot of 30 minutes gives every row a bar under its now column.
-    for (const zavo::GuideChannel& c : channels)
-        EXPECT_GE(zavo::ShowProgramme(c, LocalSecondsOfDay()).progress, 0.0) << c.id;
+    // The demo's slot of 30 minutes gives every row a bar under its now column (unless
+    // the slot ended since the document came).
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        const int clock = LocalSecondsOfDay();
+        if (ReadBill(channels[k]) == DemoBill(demo[1].channels[k], std::time(nullptr))) {
+            EXPECT_GE(zavo::ShowProgramme(channels[k], clock).progress, 0.0) << k;
+        }
+    }
 
     // A double-click on the second row plays that demo channel.
     main.Clear();
