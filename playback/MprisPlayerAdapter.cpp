@@ -106,9 +106,10 @@ void MprisPlayerAdapter::Poll() {
     service_.Changed();
     const qint64 elapsedUs = sinceLast_.restart() * 1000;
     if (now.track == lastTrack_ && !now.live) {
+        // Buffering only falls behind the clock; a jump goes past it or back.
         const qint64 expected =
             lastPositionUs_ + (now.status == MprisState::Status::Playing ? elapsedUs : 0);
-        if (std::llabs(now.positionUs - expected) > kJumpUs)
+        if (now.positionUs > expected + kJumpUs || now.positionUs + kJumpUs < lastPositionUs_)
             service_.Jumped();
     }
     lastTrack_ = now.track;

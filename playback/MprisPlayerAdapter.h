@@ -22,8 +22,9 @@ class MprisPlayerAdapter : public QObject, public MprisPlayer {
 public:
     // How often the player's state is compared with what the bus last heard.
     static constexpr int kPollMs = 500;
-    // A position further than this from where the running clock puts it is
-    // announced as a jump (a seek from the player's own controls, a restart).
+    // A position further than this ahead of where the running clock puts it,
+    // or behind where it last stood, is announced as a jump (a seek from the
+    // player's own controls); falling behind while buffering is not.
     static constexpr qint64 kJumpUs = 2'000'000;
 
     explicit MprisPlayerAdapter(CDlgPlayer* player,

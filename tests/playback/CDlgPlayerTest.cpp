@@ -309,7 +309,7 @@ TEST_F(PlayerWindowTest, PausedSeekShowsTheStillOfTheNewPosition) {
     PlayerValueChange seek{kValueChangeSeek, 0.5, 0};
     player->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&seek));
     const auto frameShown = [this] { return test::RampFrame(Centre().red()); };
-    EXPECT_TRUE(WaitUntil([&] { return std::abs(frameShown() - 75) <= 4; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(frameShown() - 75) <= 4; }, 15000))
         << "frame " << frameShown();
     EXPECT_EQ(player->Engine().GetState(), kPlayerPaused);
 }

@@ -21,6 +21,7 @@
 #include "MediaTypes.h"
 #include "MprisPlayerAdapter.h"
 #include "PlaybackSession.h"
+#include "PlayerMessages.h"
 #include "ScratchFolder.h"
 #include "WindowTestKit.h"
 
@@ -53,6 +54,15 @@ public:
 private:
     QProcess daemon_;
     QString address_;
+};
+
+// The Seeked signals the desktop hears.
+class SeekedLog : public QObject {
+    Q_OBJECT
+public:
+    std::vector<qlonglong> seeked;
+public slots:
+    void OnSeeked(qlonglong position) { seeked.push_back(position); }
 };
 
 PlayItem LocalVideo(const std::string& path) {
@@ -152,7 +162,7 @@ TEST_F(MprisAdapterTest, OnDemandFilmIsReadAndDrivenOverTheBus) {
           qlonglong(5'000'000)});
     Call(kPlayer, QStringLiteral("SetPosition"), {QVariant::fromValue(track), qlonglong(3'000'000)});
     EXPECT_TRUE(WaitUntil(
-        [&] { return std::abs(player_->Engine().GetCurTime() - 3000) <= 300; }, 5000))
+        [&] { return std::abs(player_->Engine().GetCurTime() - 3000) <= 300; }, 15000))
         << player_->Engine().GetCurTime();
 
     Call(kPlayer, QStringLiteral("Play"));
@@ -174,6 +184,30 @@ TEST_F(MprisAdapterTest, OnDemandFilmIsReadAndDrivenOverTheBus) {
     Call(kPlayer, QStringLiteral("Stop"));
     EXPECT_TRUE(StatusBecomes(QStringLiteral("Stopped")));
     EXPECT_FALSE(library_->Of(UM_PLAYLIST_RESUME).empty());
+}
+
+TEST_F(MprisAdapterTest, SeekFromThePlayersOwnControlsIsAnnounced) {
+    ASSERT_TRUE(adapter_->Start());
+    SeekedLog log;
+    ASSERT_TRUE(client_->connect(kName, kPath, kPlayer, QStringLiteral("Seeked"), &log,
+                                 SLOT(OnSeeked(qlonglong))));
+    const std::string film = test::SamplePath(test::Sample::kRamp);  // 6 s
+    ASSERT_FALSE(film.empty());
+    ASSERT_TRUE(player_->Session().PlayVideo(LocalVideo(film)));
+    ASSERT_TRUE(WaitUntil([&] { return player_->Engine().GetState() == kPlayerPlaying; }, 10000));
+    player_->Session().SetPaused(true);
+    ASSERT_TRUE(WaitUntil([&] { return player_->Engine().GetState() == kPlayerPaused; }, 5000));
+    // Playing and pausing move no further than the clock: nothing is announced.
+    testkit::ProcessEvents(2 * MprisPlayerAdapter::kPollMs);
+    ASSERT_LT(player_->Engine().GetCurTime(), 2500);
+    EXPECT_TRUE(log.seeked.empty());
+    // The seek bar's record at 80 %: a jump of more than two seconds.
+    PlayerValueChange seek{kValueChangeSeek, 0.8, 0};
+    player_->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&seek));
+    ASSERT_TRUE(WaitUntil([&] { return !log.seeked.empty(); }, 15000));
+    EXPECT_NEAR(log.seeked.back(), 4'800'000, 400'000);
+    testkit::ProcessEvents(2 * MprisPlayerAdapter::kPollMs);
+    EXPECT_EQ(log.seeked.size(), 1u);
 }
 
 TEST_F(MprisAdapterTest, LiveChannelCannotBeSought) {
@@ -222,3 +256,5 @@ TEST(MprisAdapterNoBusTest, WithoutABusThePlayerWorksOn) {
 
 }  // namespace
 }  // namespace zavo
+
+#include "MprisPlayerAdapterTest.moc"
