@@ -23,13 +23,25 @@ class PageWindowAdapter : public QObject, public PagePort {
 public:
     explicit PageWindowAdapter(CDlgMorvaneHtml* page) : QObject(page), page_(page) {}
     Window* PageWindow() override { return page_; }
-    bool Navigate(const QString& address) override { return page_->NavigatePage(address); }
+    // Starts loading before the main window asks; its first request for this address is
+    // then already under way.
+    void StartEarly(const QString& address) {
+        early_ = address;
+        page_->NavigatePage(address);
+    }
+    void SetPlayList(PagePlayList* playList) { page_->SetPlayList(playList); }
+    bool Navigate(const QString& address) override {
+        const bool underWay = !early_.isEmpty() && address == early_;
+        early_.clear();
+        return underWay || page_->NavigatePage(address);
+    }
     bool Loaded() const override { return page_->Loaded(); }
     bool LoadFailed() const override { return page_->LoadFailed(); }
     void Reload() override { page_->Reload(); }
 
 private:
     CDlgMorvaneHtml* page_;
+    QString early_;
 };
 
 // The counter browser behind the counter port; deleted with its window.
@@ -76,7 +88,7 @@ private:
     bool done_ = false;
 };
 
-PagePort* MakePage(Window* parent, PagePlayList* playList) {
+PageWindowAdapter* MakePage(Window* parent, PagePlayList* playList) {
     auto* page = new CDlgMorvaneHtml(parent, kIdPageWindow);
     page->SetPlayList(playList);
     return new PageWindowAdapter(page);
@@ -86,13 +98,28 @@ PagePort* MakePage(Window* parent, PagePlayList* playList) {
 
 ShellPorts MakeProgramChildren(Window* parent) {
     ShellPorts ports;
+    // The recommend page is made first and starts loading at once, so the first page the
+    // viewer sees does not wait for the other children (the player's films, the strip).
+    PageWindowAdapter* recommend = MakePage(parent, nullptr);
+    recommend->StartEarly(QStringLiteral("http://") +
+                          QString::fromStdString(Settings().portalHost) +
+                          QStringLiteral("/client"));
     ports.libraryPanel = MakeFilmListPanel(parent);
+    recommend->SetPlayList(ports.libraryPanel);
     ports.infoPage = MakePage(parent, ports.libraryPanel);
     ports.player = MakePlayerWindow(parent);
     ports.liveGuide = new LiveGuideAdapter(new CDlgLiveTelecase(parent, parent->Handle()));
-    ports.recommendPage = MakePage(parent, ports.libraryPanel);
+    ports.recommendPage = recommend;
     ports.libraryPage = MakePage(parent, ports.libraryPanel);
     ports.counter = new CounterAdapter(new CExplorer_count(parent, kIdCounterPage));
+    // Stacking and the children's order as if made in the order above: the info page stays
+    // the first page window the player finds by its control id.
+    for (Window* child : {ports.libraryPanel->PanelWindow(), ports.infoPage->PageWindow(),
+                          ports.player->PlayerWindow(), ports.liveGuide->GuideWindow(),
+                          ports.recommendPage->PageWindow(), ports.libraryPage->PageWindow(),
+                          ports.counter->CounterWindow()}) {
+        child->raise();
+    }
     return ports;
 }
 
