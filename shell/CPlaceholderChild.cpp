@@ -152,10 +152,6 @@ void CPlaceholderChild::Reload() {
     loadFailed_ = false;
     Record(QStringLiteral("Reload"));
 }
-void CPlaceholderChild::Call(const QString& function, const QString& text) {
-    Record(QStringLiteral("Call ") + function + " " + text);
-}
-
 void CPlaceholderChild::AddVideo(const PlayItem& video) {
     Record(QStringLiteral("AddVideo %1 isplay=%2")
                .arg(QString::fromLatin1(video.id))

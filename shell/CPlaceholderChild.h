@@ -88,7 +88,6 @@ public:
     bool Loaded() const override { return navigated_ && !loadFailed_ && !loading_; }
     bool LoadFailed() const override { return loadFailed_; }
     void Reload() override;
-    void Call(const QString& function, const QString& text) override;
 
 private:
     void Record(const QString& call);

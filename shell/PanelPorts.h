@@ -54,7 +54,6 @@ public:
     virtual ~CounterPort() = default;
     virtual Window* CounterWindow() = 0;
     virtual bool Navigate(const QString& address) = 0;
-    virtual void Call(const QString& function, const QString& text) = 0;
 };
 
 }  // namespace zavo

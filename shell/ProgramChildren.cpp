@@ -50,9 +50,6 @@ public:
     explicit CounterAdapter(CExplorer_count* counter) : QObject(counter), counter_(counter) {}
     Window* CounterWindow() override { return counter_; }
     bool Navigate(const QString& address) override { return counter_->Navigate(address); }
-    void Call(const QString& function, const QString& text) override {
-        counter_->CallCounterFunction(function, text);
-    }
 
 private:
     CExplorer_count* counter_;
@@ -121,6 +118,11 @@ ShellPorts MakeProgramChildren(Window* parent) {
         child->raise();
     }
     return ports;
+}
+
+CExplorer_count* CounterPageOf(const ShellPorts& ports) {
+    return ports.counter ? dynamic_cast<CExplorer_count*>(ports.counter->CounterWindow())
+                         : nullptr;
 }
 
 PopupWindowFactory MakeProgramPopupWindows() {

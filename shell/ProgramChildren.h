@@ -5,9 +5,13 @@
 #include "CPopupSchedule.h"
 #include "CZavoDlg.h"
 
+class CExplorer_count;
+
 namespace zavo {
 
 ShellPorts MakeProgramChildren(Window* parent);
+// The counter page among children MakeProgramChildren made; null for other children.
+CExplorer_count* CounterPageOf(const ShellPorts& ports);
 
 // The popup advertisement and the mini TV window of the popup schedule. Their pages load
 // when the schedule first shows them, not when its answer arrives minutes before; a mini TV

@@ -65,12 +65,12 @@ public:
     bool CallCounterPage(const char* function, const std::string& text);
     // UM_COUNTER_CALL: text in the system code page (null: empty); which 0 "OnlinePlay0",
     // 1 "OnlinePlay1", 3 "LineMonitor", 4 "PlayTime". False for any other value.
-    bool OnCounterCall(const char* text, LParam which);
+    bool OnCounterCall(const char* text, LParam which) override;
 
     // A play request for the content was made: from now on only the video information of
     // that content sets the last-play event, so a late answer about an earlier request
     // cannot replace it. Until the first call every answer is taken.
-    void PlayRequested(const std::string& contentId);
+    void PlayRequested(const std::string& contentId) override;
 
     void SendStartEvents() override;
     void SendAccess() override;

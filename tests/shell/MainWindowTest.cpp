@@ -147,6 +147,15 @@ TEST_F(StartupPagesTest, AnInfoPageAskedForMeanwhileReplacesTheDefault) {
     EXPECT_EQ(Panel()->Count("StartDeferredLoads"), 1);
 }
 
+TEST_F(StartupPagesTest, ACounterCallMeanwhileLoadsTheCounterPageAndReachesTheStatistics) {
+    Open();
+    stats_.Clear();
+    EXPECT_EQ(SendMessage(dlg_->Handle(), UM_COUNTER_CALL, PointerWParam("x"), kCounterLineMonitor),
+              1);
+    EXPECT_TRUE(Counter()->Last("Navigate").endsWith("/ActiveCount.html"));
+    EXPECT_EQ(stats_.Events(), QStringList{"counter 3 x"});
+}
+
 TEST_F(MainWindowTest, LivePlayCopiesTheRecordAndShowsTheLivePage) {
     SendMessage(dlg_->Handle(), UM_PLAY, 0, kPlayKindChannel);  // no record: ignored
     EXPECT_EQ(Player()->Count("Play"), 0);
@@ -169,6 +178,8 @@ TEST_F(MainWindowTest, LivePlayCopiesTheRecordAndShowsTheLivePage) {
     EXPECT_FALSE(Guide()->isVisible());
     EXPECT_EQ(stats_.Count("live 1203"), 1);
     EXPECT_GE(stats_.Count("access"), 1);
+    EXPECT_EQ(stats_.Count("requested "), 1);
+    EXPECT_EQ(stats_.Count("requested 1203"), 1);
 }
 
 TEST_F(MainWindowTest, VideoPlayGoesToThePanelAndThePlayer) {
@@ -185,6 +196,11 @@ TEST_F(MainWindowTest, VideoPlayGoesToThePanelAndThePlayer) {
     // A kind outside 0 and 1 does nothing.
     EXPECT_EQ(SendMessage(dlg_->Handle(), UM_PLAY, PointerWParam(&video), 5), 0);
     EXPECT_EQ(Player()->Count("Play"), 1);
+    // Each play request names its content to the statistics, in order, before the answers.
+    CopyText(video.id, "778");
+    SendMessage(dlg_->Handle(), UM_PLAY, PointerWParam(&video), kPlayKindVideo);
+    EXPECT_EQ(stats_.Events().filter("requested "),
+              (QStringList{"requested 777", "requested 778"}));
 }
 
 TEST_F(MainWindowTest, InfoPageAddresses) {
@@ -205,21 +221,29 @@ TEST_F(MainWindowTest, InfoPageAddresses) {
     EXPECT_EQ(Info()->Count("Navigate"), before);
 }
 
-TEST_F(MainWindowTest, CounterCallsSelectTheFunction) {
+// UM_COUNTER_CALL goes to the statistics, which call the counter page: its text (or none)
+// and lParam as sent, once each, and their answer as the result.
+TEST_F(MainWindowTest, CounterCallsReachTheStatisticsWithTextAndSelector) {
+    const std::string info = "TitleOfTheInfo|1|http://v/1.mp4";
     const struct {
+        WParam text;
         LParam which;
-        const char* call;
-    } cases[] = {{kCounterOnlinePlay0, "Call OnlinePlay0 t"},
-                 {kCounterOnlinePlay1, "Call OnlinePlay1 t"},
-                 {kCounterLineMonitor, "Call LineMonitor t"},
-                 {kCounterPlayTime, "Call PlayTime t"}};
+        LResult result;
+        const char* event;
+    } cases[] = {{PointerWParam(info.c_str()), kCounterOnlinePlay1, 1,
+                  "counter 1 TitleOfTheInfo|1|http://v/1.mp4"},
+                 {0, kCounterOnlinePlay0, 1, "counter 0 (null)"},
+                 {PointerWParam("line 3"), kCounterLineMonitor, 1, "counter 3 line 3"},
+                 {PointerWParam("202|u|61000"), kCounterPlayTime, 1, "counter 4 202|u|61000"},
+                 {PointerWParam("t"), 2, 0, "counter 2 t"},
+                 {PointerWParam("t"), 8, 0, "counter 8 t"},
+                 {PointerWParam("t"), -1, 0, "counter -1 t"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(SendMessage(dlg_->Handle(), UM_COUNTER_CALL, PointerWParam("t"), c.which), 1);
-        EXPECT_EQ(Counter()->Last("Call"), c.call);
+        stats_.Clear();
+        EXPECT_EQ(SendMessage(dlg_->Handle(), UM_COUNTER_CALL, c.text, c.which), c.result)
+            << c.event;
+        EXPECT_EQ(stats_.Events(), QStringList{QString::fromLatin1(c.event)});
     }
-    const int before = Counter()->Count("Call");
-    SendMessage(dlg_->Handle(), UM_COUNTER_CALL, PointerWParam("t"), 2);
-    EXPECT_EQ(Counter()->Count("Call"), before);
 }
 
 TEST_F(MainWindowTest, TabPressSelectsOnceAndSendsOneAccess) {
