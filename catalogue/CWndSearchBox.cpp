@@ -1,6 +1,7 @@
 #include "CWndSearchBox.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -126,6 +127,16 @@ bool CWndSearchBox::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
             ClickedInBox();
             list_->HidePopup();
+        } else if (event->type() == QEvent::FocusIn) {
+            // A click into the hint selects it (once the edit has placed its cursor), so the
+            // viewer's typing replaces it instead of landing in its middle; Enter still
+            // searches for it.
+            selectHint_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+                          !hint_.isEmpty() && edit_->text() == hint_;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (selectHint_ && edit_->text() == hint_ && !edit_->hasSelectedText())
+                edit_->selectAll();
+            selectHint_ = false;
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

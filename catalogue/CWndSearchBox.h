@@ -65,4 +65,5 @@ private:
     QStringList recent_;
     zavo::WindowHandle main_ = 0;
     bool busy_ = false;
+    bool selectHint_ = false;  // the press went into the shown hint
 };

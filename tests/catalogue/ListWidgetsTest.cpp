@@ -113,6 +113,30 @@ TEST(SearchBox, TheHintFillsTheIdleEditAndIsSearched) {
     EXPECT_EQ(f.main.Of(UM_PLAYER_KEYS)[0].lParam, 0);
 }
 
+TEST(SearchBox, TypingAfterAClickIntoTheHintReplacesIt) {
+    SearchBoxFixture f;
+    f.panel.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return f.panel.isActiveWindow(); }, 3000));
+    f.box->SetHotSearchHint(QString::fromUtf8("热搜：山海长歌"));
+    PointerAway(&f.panel);
+    f.box->WriteHintIfIdle();
+    ASSERT_EQ(f.box->EditText(), QString::fromUtf8("热搜：山海长歌"));
+    QLineEdit* edit = f.box->Edit();
+    // A real press gives the focus first, then reaches the edit (synthetic ones do not).
+    edit->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+    Click(edit, QPoint(edit->width() / 3, edit->height() / 2));
+    EXPECT_EQ(edit->selectedText(), QString::fromUtf8("热搜：山海长歌"));
+    KeyPress(edit, Qt::Key_A);
+    KeyPress(edit, Qt::Key_B);
+    EXPECT_EQ(f.box->EditText(), "ab");
+    // A click into the viewer's own text places the cursor, selecting nothing.
+    Click(edit, QPoint(2, edit->height() / 2));
+    EXPECT_FALSE(edit->hasSelectedText());
+    KeyPress(edit, Qt::Key_C);
+    EXPECT_EQ(f.box->EditText(), "cab");
+}
+
 TEST(SearchBox, NoHintWhileTheEditHasTextOrThePointerRests) {
     SearchBoxFixture f;
     f.box->SetHotSearchHint("hint");
