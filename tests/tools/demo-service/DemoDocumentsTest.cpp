@@ -2,6 +2,7 @@
 // the client's field reader, in the shapes the client's readers rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -320,6 +321,11 @@ TEST(Recommendations, LiveRecEndRecRelatedAndPush) {
         EXPECT_FALSE(Text(e, "url").empty());
         EXPECT_FALSE(Text(e, "title").empty());
         EXPECT_FALSE(Text(e, "catName").empty());
+        // The push window gives a flag one glyph's width before the desc starts.
+        const std::string flag = Text(e, "flag");
+        const auto glyphs = std::count_if(flag.begin(), flag.end(),
+                                          [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(glyphs, 1) << flag;
         std::string pic = Text(e, "pic");
         picNames.insert(pic.substr(pic.rfind('/') + 1));  // the push window stores pictures by this name
     }
