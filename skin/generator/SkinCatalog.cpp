@@ -288,10 +288,11 @@ void Overlays(std::vector<SkinArtwork>& out) {
     Add(out, "选中的圆形.png", 10, 10, Icon(Glyph::Dot, true));
     Add(out, "未被选中圆形.png", 10, 10, Icon(Glyph::Dot, false));
     Add(out, "重播图标.png", 40, 40, Icon(Glyph::Replay, true));
-    Add(out, "重播背景.png", 120, 100, [](QPainter& p, const QRectF& r) {
+    // The end panel puts the icon 25 px in and 10 px down, and writes "重播" below the plate
+    // itself: the plate is the icon's width plus 50, and carries no word of its own.
+    Add(out, "重播背景.png", 90, 60, [](QPainter& p, const QRectF& r) {
         Plate(p, r.adjusted(0.5, 0.5, -0.5, -0.5), QColor(0, 0, 0, 170), QColor(0, 0, 0, 210), 8,
               QColor(255, 144, 0, 120));
-        Label(p, QRectF(r.left(), r.bottom() - 30, r.width(), 24), "重新播放", 13, kInkBright);
     });
 }
 

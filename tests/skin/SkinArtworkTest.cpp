@@ -149,4 +149,20 @@ TEST(SkinArtwork, TheSettingsBackgroundCarriesTheOptionLabels) {
     EXPECT_EQ(set.pixelColor(30, 160).lightness() < 60, true);
 }
 
+TEST(SkinArtwork, TheReplayPlateCentresItsIconAndLeavesTheWordToThePanel) {
+    const QImage plate = Load("重播背景.png");
+    const QImage icon = Load("重播图标.png");
+    ASSERT_FALSE(plate.isNull());
+    ASSERT_FALSE(icon.isNull());
+    // The panel draws the icon 25 px right and 10 px below the plate's corner.
+    EXPECT_EQ(plate.width(), icon.width() + 2 * 25);
+    EXPECT_GE(plate.height(), icon.height() + 10);
+    // No text of its own: the panel writes "重播" under it.
+    int bright = 0;
+    for (int y = 2; y < plate.height() - 2; ++y)
+        for (int x = 2; x < plate.width() - 2; ++x)
+            bright += plate.pixelColor(x, y).lightness() > 150;
+    EXPECT_EQ(bright, 0);
+}
+
 }  // namespace
