@@ -155,6 +155,8 @@ void CZavoDlg::OnMiniButton() {
         case ShellMode::FullScreen:
             FilterFullScreenKeys(false);
             mode_ = ShellMode::Mini;
+            // Full screen may have come from the normal window: the player turns mini too.
+            ports_.player->SetMini(true);
             SetWindowManagerState(Qt::WindowFullScreen, false);
             MoveTopLevel(miniRect_);
             break;

@@ -61,6 +61,8 @@ void CZavoDlg::ApplyLayout(const ShellLayout& l) {
     if (!normal) {
         player.ShowBanner(l.bannerShown);
     } else {
+        // Back from the mini window the banner shows again, as at the start.
+        player.ShowBanner(true);
         player.HidePauseWindow();
     }
 

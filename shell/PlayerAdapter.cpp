@@ -1,16 +1,20 @@
 #include "PlayerAdapter.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include "CDlgAD.h"
 #include "CDlgPlayer.h"
 #include "CDlgTitleBar.h"
 #include "CPlayerEngine.h"
+#include "CZavoDlg.h"
 #include "MainWindowMessages.h"
 #include "MediaTypes.h"
+#include "MprisPlayerAdapter.h"
 #include "PlaybackSession.h"
 #include "ServiceSettings.h"
 #include "SourceResolver.h"
+#include "TrayController.h"
 #include "Window.h"
 
 namespace zavo {
@@ -37,7 +41,12 @@ public:
     void Pause() override { Session().SetPaused(true); }
     void Resume() override { Session().SetPaused(false); }
     bool IsPaused() const override { return player_->Engine().GetState() == kPlayerPaused; }
-    void SetMini(bool mini) override { player_->TitleBar()->SetMainMode(mini ? 1 : 0); }
+    // The title bar's buttons follow the main window's mode, the control bar swaps its
+    // mini and normal buttons.
+    void SetMini(bool mini) override {
+        player_->TitleBar()->SetMainMode(mini ? 1 : 0);
+        player_->SetMiniMode(mini);
+    }
     bool IsFullScreen() const override { return player_->Session().IsFullScreen(); }
     void LeaveFullScreen() override {
         if (Session().IsFullScreen())
@@ -47,7 +56,7 @@ public:
         return player_->IsPaneVisible(PaneOf(part));
     }
     void ShowPart(PlayerPart part, bool show) override { player_->ShowPane(PaneOf(part), show); }
-    void ShowBanner(bool) override {}
+    void ShowBanner(bool show) override { player_->ShowBanner(show); }
     void SetToggleDirection(bool odd) override { player_->SetToggleDirection(odd); }
     void SetTopMostShown(bool topMost) override { player_->TitleBar()->SetTopMost(topMost); }
     void ShowEndPanel(bool show) override {
@@ -58,7 +67,27 @@ public:
     void SeekForward15() override { Session().SeekRelative(true); }
     void VolumeUp() override { player_->StepVolume(true); }
     void VolumeDown() override { player_->StepVolume(false); }
-    void StopForExit() override { Session().StopPlayback(true, false); }
+    void StopForExit() override {
+        // The desktop's controls go first: nothing reaches a player on its way out.
+        delete mediaControls_;
+        Session().StopPlayback(true, false);
+    }
+
+    // No bus, or the name taken by another ZavoTV: the player works on without.
+    void StartMediaControls(Window* mainWindow, const QDBusConnection& bus) {
+        mediaControls_ = new MprisPlayerAdapter(player_, bus);
+        QPointer<Window> main(mainWindow);
+        mediaControls_->SetRaiseHook([main] {
+            if (main)
+                main->SendMessage(UM_TRAY, kIdTrayIcon, WM_LBUTTONDOWN);
+        });
+        mediaControls_->SetQuitHook([main] {
+            if (auto* dialog = qobject_cast<CZavoDlg*>(main.data()))
+                dialog->Tray().OnMenuExit();
+        });
+        if (!mediaControls_->Start())
+            delete mediaControls_;
+    }
 
 private:
     PlaybackSession& Session() { return player_->Session(); }
@@ -79,6 +108,8 @@ private:
     }
 
     CDlgPlayer* player_;
+    // A child of the player; null once released or when it could not start.
+    QPointer<MprisPlayerAdapter> mediaControls_;
 };
 
 bool ChildShown(Window* parent, int id) {
@@ -88,7 +119,7 @@ bool ChildShown(Window* parent, int id) {
 
 }  // namespace
 
-PlayerPort* MakePlayerWindow(Window* mainWindow) {
+PlayerPort* MakePlayerWindow(Window* mainWindow, const QDBusConnection& bus) {
     PlayerHost host;
     host.mainWindow = mainWindow->Handle();
     if (const auto* library = dynamic_cast<Window*>(mainWindow->GetDlgItem(kIdLibraryPanel)))
@@ -103,7 +134,9 @@ PlayerPort* MakePlayerWindow(Window* mainWindow) {
         return new CDlgAD(player, QString::fromStdString(settings.adPlayerUrl),
                           settings.clientApiHost);
     };
-    return new PlayerAdapter(new CDlgPlayer(mainWindow, host));
+    auto* port = new PlayerAdapter(new CDlgPlayer(mainWindow, host));
+    port->StartMediaControls(mainWindow, bus);
+    return port;
 }
 
 }  // namespace zavo

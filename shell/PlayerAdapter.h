@@ -1,6 +1,8 @@
 // The player window behind the main window's player port.
 #pragma once
 
+#include <QDBusConnection>
+
 #include "PlayerPort.h"
 
 namespace zavo {
@@ -9,6 +11,10 @@ class Window;
 
 // Makes the player window (dialog 132) as a child of the main window; the port lives as
 // long as the window. The panels are the main window's children found by id when asked.
-PlayerPort* MakePlayerWindow(Window* mainWindow);
+// The desktop's media controls (MPRIS) reach the player on `bus` when it has one: their
+// Raise brings the main window forward as a left click on the icon does, their Quit is the
+// icon menu's "退出". They are released by StopForExit, before the player goes.
+PlayerPort* MakePlayerWindow(Window* mainWindow,
+                             const QDBusConnection& bus = QDBusConnection::sessionBus());
 
 }  // namespace zavo
