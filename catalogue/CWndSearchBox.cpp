@@ -1,7 +1,7 @@
 #include "CWndSearchBox.h"
 
 #include <QEvent>
-#include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -111,6 +111,14 @@ void CWndSearchBox::ClickedInBox() {
         zavo::PostMessage(main_, UM_PLAYER_KEYS, 0, 0);
 }
 
+void CWndSearchBox::SelectUntouchedHint() {
+    // The viewer's first character replaces the hint instead of landing inside it, wherever
+    // the click put the cursor; Enter alone still searches for the hint.
+    if (hintShown_ && edit_->text() == hint_)
+        edit_->selectAll();
+    hintShown_ = false;
+}
+
 void CWndSearchBox::WriteHintIfIdle() {
     if (!edit_->text().isEmpty() || edit_->hasFocus() || hint_.isEmpty())
         return;
@@ -120,6 +128,7 @@ void CWndSearchBox::WriteHintIfIdle() {
     if (list_->isVisible() && list_->GetWindowRect().contains(pointer))
         return;
     edit_->setText(hint_);
+    hintShown_ = true;
 }
 
 bool CWndSearchBox::eventFilter(QObject* watched, QEvent* event) {
@@ -127,18 +136,14 @@ bool CWndSearchBox::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
             ClickedInBox();
             list_->HidePopup();
-        } else if (event->type() == QEvent::FocusIn) {
-            // A click into the hint selects it (once the edit has placed its cursor), so the
-            // viewer's typing replaces it instead of landing in its middle; Enter still
-            // searches for it.
-            selectHint_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
-                          !hint_.isEmpty() && edit_->text() == hint_;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            if (selectHint_ && edit_->text() == hint_ && !edit_->hasSelectedText())
-                edit_->selectAll();
-            selectHint_ = false;
+        } else if (event->type() == QEvent::InputMethod) {
+            if (!static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+                SelectUntouchedHint();
         } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+            const auto* press = static_cast<QKeyEvent*>(event);
+            if (!press->text().isEmpty() && press->text().at(0).isPrint())
+                SelectUntouchedHint();
+            const int key = press->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 StartSearch();
                 return true;

@@ -53,6 +53,7 @@ protected:
 private:
     void Layout();
     void ClickedInBox();
+    void SelectUntouchedHint();
     void Remember(const QString& keyword);
 
     QLineEdit* edit_ = nullptr;
@@ -65,5 +66,5 @@ private:
     QStringList recent_;
     zavo::WindowHandle main_ = 0;
     bool busy_ = false;
-    bool selectHint_ = false;  // the press went into the shown hint
+    bool hintShown_ = false;  // the edit holds the hint as written, not yet typed into
 };

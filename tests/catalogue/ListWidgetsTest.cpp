@@ -2,7 +2,9 @@
 // and its list, the toolbar and its two choices, the info window.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 
 #include "CPictureButton.h"
@@ -113,28 +115,34 @@ TEST(SearchBox, TheHintFillsTheIdleEditAndIsSearched) {
     EXPECT_EQ(f.main.Of(UM_PLAYER_KEYS)[0].lParam, 0);
 }
 
-TEST(SearchBox, TypingAfterAClickIntoTheHintReplacesIt) {
+TEST(SearchBox, TypingIntoTheHintReplacesIt) {
     SearchBoxFixture f;
-    f.panel.activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return f.panel.isActiveWindow(); }, 3000));
     f.box->SetHotSearchHint(QString::fromUtf8("热搜：山海长歌"));
     PointerAway(&f.panel);
     f.box->WriteHintIfIdle();
     ASSERT_EQ(f.box->EditText(), QString::fromUtf8("热搜：山海长歌"));
     QLineEdit* edit = f.box->Edit();
-    // A real press gives the focus first, then reaches the edit (synthetic ones do not).
-    edit->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+    // Wherever the click put the cursor, the first character replaces the whole hint.
     Click(edit, QPoint(edit->width() / 3, edit->height() / 2));
-    EXPECT_EQ(edit->selectedText(), QString::fromUtf8("热搜：山海长歌"));
+    edit->setCursorPosition(3);
     KeyPress(edit, Qt::Key_A);
     KeyPress(edit, Qt::Key_B);
     EXPECT_EQ(f.box->EditText(), "ab");
-    // A click into the viewer's own text places the cursor, selecting nothing.
-    Click(edit, QPoint(2, edit->height() / 2));
-    EXPECT_FALSE(edit->hasSelectedText());
+    // The viewer's own text is edited where the cursor is.
+    edit->setCursorPosition(0);
     KeyPress(edit, Qt::Key_C);
     EXPECT_EQ(f.box->EditText(), "cab");
+    // An input method's commit replaces the hint too.
+    edit->clear();
+    PointerAway(&f.panel);
+    edit->clearFocus();
+    f.box->WriteHintIfIdle();
+    ASSERT_EQ(f.box->EditText(), QString::fromUtf8("热搜：山海长歌"));
+    edit->setCursorPosition(2);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("山海"));
+    QCoreApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(f.box->EditText(), QString::fromUtf8("山海"));
 }
 
 TEST(SearchBox, NoHintWhileTheEditHasTextOrThePointerRests) {
