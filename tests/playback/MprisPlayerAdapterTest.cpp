@@ -201,11 +201,12 @@ TEST_F(MprisAdapterTest, SeekFromThePlayersOwnControlsIsAnnounced) {
     testkit::ProcessEvents(2 * MprisPlayerAdapter::kPollMs);
     ASSERT_LT(player_->Engine().GetCurTime(), 2500);
     EXPECT_TRUE(log.seeked.empty());
-    // The seek bar's record at 80 %: a jump of more than two seconds.
-    PlayerValueChange seek{kValueChangeSeek, 0.8, 0};
+    // The seek bar's record at 95 %: a jump well past two seconds, also when the
+    // seek buffers (counted as playing, so a poll expects the clock to have run on).
+    PlayerValueChange seek{kValueChangeSeek, 0.95, 0};
     player_->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&seek));
     ASSERT_TRUE(WaitUntil([&] { return !log.seeked.empty(); }, 15000));
-    EXPECT_NEAR(log.seeked.back(), 4'800'000, 400'000);
+    EXPECT_NEAR(log.seeked.back(), 5'700'000, 400'000);
     testkit::ProcessEvents(2 * MprisPlayerAdapter::kPollMs);
     EXPECT_EQ(log.seeked.size(), 1u);
 }
