@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "CatalogueModel.h"
-#include "LiveDocuments.h"
+#include "LineDocuments.h"
 #include "ResponseCache.h"
 #include "SearchDocuments.h"
 #include "VodDocuments.h"

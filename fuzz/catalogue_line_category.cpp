@@ -1,6 +1,6 @@
 // Arbitrary bytes as a LineCategory document.
 #include "CatalogueFuzz.h"
-#include "LiveDocuments.h"
+#include "LineDocuments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = zavo::fuzz::InputFile(data, size);

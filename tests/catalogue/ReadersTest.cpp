@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "LiveDocuments.h"
+#include "LineDocuments.h"
 #include "PageDocuments.h"
 #include "ScratchFolder.h"
 #include "SearchDocuments.h"

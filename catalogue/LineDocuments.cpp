@@ -1,4 +1,4 @@
-#include "LiveDocuments.h"
+#include "LineDocuments.h"
 
 #include "CatalogueDocument.h"
 
