@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CExplorer_count.h"
 #include "CUsageStatistics.h"
 #include "CWebPage.h"
+#include "DemoStatistics.h"
 #include "DemoTestService.h"
 #include "Folders.h"
 #include "LayerWindowNotifier.h"
@@ -29,6 +28,8 @@ namespace zavo {
 namespace {
 
 using namespace std::chrono_literals;
+using test::DemoEventLogLineCount;
+using test::DemoEventLogLinesWith;
 using test::RawHttpServer;
 using test::RawReply;
 using test::WaitUntil;
@@ -86,50 +87,12 @@ private:
     CExplorer_count* counter_;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class StatisticsHostTest : public ::testing::Test {
 protected:
     StatisticsHostTest() : queue_(2, &DefaultWindowNotifier()) { queue_.StartWorkers(); }
 
     UsageStatisticsOptions DemoOptions(const std::string& tag) {
-        const ServiceSettings& k = demo::test::Keys();
-        UsageStatisticsOptions o;
-        o.eventsHost = k.eventsHost;
-        o.analyticsHost = k.analyticsHost;
-        o.appKey = k.analyticsAppKey;
-        o.secret = k.analyticsSecret;
-        o.version = "1.1.3.0";
-        o.cacheFolder = dir_.Path() + "/";
-        o.identity = {"SID-" + tag, "linux", "UID-" + tag, "10.9.8.7"};
-        o.queue = &queue_;
-        return o;
-    }
-    std::vector<std::string> DemoLogLinesWith(const std::string& text) {
-        std::vector<std::string> found;
-        for (const std::string& line : Lines(ReadAll(demo::test::Service().EventLogPath()))) {
-            if (line.find(text) != std::string::npos)
-                found.push_back(line);
-        }
-        return found;
-    }
-    std::size_t DemoLogLineCount(const std::string& line) {
-        std::size_t n = 0;
-        for (const std::string& l : Lines(ReadAll(demo::test::Service().EventLogPath())))
-            n += l == line;
-        return n;
+        return test::DemoStatisticsOptions(tag, dir_.Path() + "/", &queue_);
     }
 
     RequestQueue queue_;
@@ -142,8 +105,8 @@ TEST_F(StatisticsHostTest, EverySessionEventIsLoggedOkAndTheCounterPageSeesItsCa
     ASSERT_TRUE(host->LoadCounterPage());
     stats.SetHost(host->Handle());
     stats.SetCounterPage(host->Counter());
-    const std::size_t accessBefore = DemoLogLineCount("events\tok\t<accessType>=<access>");
-    const std::size_t closeBefore = DemoLogLineCount("events\tok\t<accessType>=<close>");
+    const std::size_t accessBefore = DemoEventLogLineCount("events\tok\t<accessType>=<access>");
+    const std::size_t closeBefore = DemoEventLogLineCount("events\tok\t<accessType>=<close>");
 
     stats.SendStartEvents();
     stats.SendAccess();
@@ -206,11 +169,11 @@ TEST_F(StatisticsHostTest, EverySessionEventIsLoggedOkAndTheCounterPageSeesItsCa
         a + user + "&event_name=home_click&enter=直播_1_1",
         a + user + "&event_name=zavo_exit",
     };
-    const std::vector<std::string> lines = DemoLogLinesWith("UID-host");
+    const std::vector<std::string> lines = DemoEventLogLinesWith("UID-host");
     EXPECT_EQ(std::multiset<std::string>(lines.begin(), lines.end()), expected);
     // The access and close strings carry no identity: counted against the log before.
-    EXPECT_EQ(DemoLogLineCount("events\tok\t<accessType>=<access>"), accessBefore + 1);
-    EXPECT_EQ(DemoLogLineCount("events\tok\t<accessType>=<close>"), closeBefore + 1);
+    EXPECT_EQ(DemoEventLogLineCount("events\tok\t<accessType>=<access>"), accessBefore + 1);
+    EXPECT_EQ(DemoEventLogLineCount("events\tok\t<accessType>=<close>"), closeBefore + 1);
 }
 
 // A late video-information answer of an earlier play request never replaces the event of

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "DemoStatistics.h"
 #include "DemoTestService.h"
 #include "MainWindowMessages.h"
 #include "RawHttpServer.h"
@@ -58,13 +58,6 @@ private:
     std::vector<std::string> tags_;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 class UsageStatisticsTest : public ::testing::Test {
 protected:
     UsageStatisticsTest() : queue_(2, &host_) { queue_.StartWorkers(); }
@@ -72,27 +65,7 @@ protected:
     // Options aimed at the demo receivers, with an identity of this test's own so that its
     // lines can be told from the other tests' in the shared log.
     UsageStatisticsOptions Options(const std::string& tag) {
-        const ServiceSettings& k = demo::test::Keys();
-        UsageStatisticsOptions o;
-        o.eventsHost = k.eventsHost;
-        o.analyticsHost = k.analyticsHost;
-        o.appKey = k.analyticsAppKey;
-        o.secret = k.analyticsSecret;
-        o.version = "1.1.3.0";
-        o.cacheFolder = dir_.Path() + "/";
-        o.identity = {"SID-" + tag, "linux", "UID-" + tag, "10.9.8.7"};
-        o.queue = &queue_;
-        return o;
-    }
-    // The demo log's lines that carry the text.
-    std::vector<std::string> LogLinesWith(const std::string& text) {
-        std::vector<std::string> found;
-        for (const std::string& line :
-             Lines(test::ReadFile(demo::test::Service().EventLogPath()))) {
-            if (line.find(text) != std::string::npos)
-                found.push_back(line);
-        }
-        return found;
+        return test::DemoStatisticsOptions(tag, dir_.Path() + "/", &queue_);
     }
 
     HostWindow host_;
@@ -140,7 +113,7 @@ TEST_F(UsageStatisticsTest, EveryTriggerReachesItsReceiverAndIsLoggedOk) {
         a + user + "&event_name=home_click&enter=直播_1_1",
         a + user + "&event_name=zavo_exit",
     };
-    std::vector<std::string> lines = LogLinesWith("UID-all");
+    std::vector<std::string> lines = test::DemoEventLogLinesWith("UID-all");
     EXPECT_EQ(std::multiset<std::string>(lines.begin(), lines.end()), expected);
     // The access and close strings carry no identity: find them among this test's tags.
     const std::string folder = dir_.Path() + "/";
