@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,7 +15,7 @@
 #include "CDlgPlayEndRec.h"
 #include "CDlgPlayer.h"
 #include "CMorvaneHttp.h"
-#include "DemoService.h"
+#include "DemoTestService.h"
 #include "Folders.h"
 #include "LayerWindowNotifier.h"
 #include "MainWindowMessages.h"
@@ -97,11 +96,8 @@ struct Service {
 
 Service* g_service = nullptr;
 const bool kPrepared = [] {
-    zavo::test::UseScratchXdgFolders();
     g_service = new Service;  // lives until the process ends
-    static std::string settings = zavo::test::UseScratchXdgFolders() + "/settings.ini";
-    zavo::test::WriteFile(settings, "client_api_host = " + g_service->server.Host() + "\n");
-    setenv("ZAVO_SETTINGS", settings.c_str(), 1);
+    zavo::test::UseScratchSettings("client_api_host = " + g_service->server.Host() + "\n");
     return true;
 }();
 
@@ -281,37 +277,17 @@ TEST_F(EndRecWindow, ThePlayerPlacesThePanelHandsItTheVideoAndShowsItAtTheEnd) {
 
 // ---- against the demo service ------------------------------------------------
 
-std::string BuildDir() {
-    const char* b = std::getenv("ZAVO_BUILD_DIR");
-    return b && *b ? b : ".";
-}
-
+// The program's demo service (DemoTestService.h), started on first use; the panel is given
+// its client API host.
 class EndRecDemo : public EndRecWindow {
 protected:
     static void SetUpTestSuite() {
         EndRecWindow::SetUpTestSuite();
-        scratch_ = new zavo::test::ScratchFolder;
-        zavo::demo::DemoOptions o;
-        o.dataDir = scratch_->File("demo");
-        o.mediaDir = BuildDir() + "/demo-test-media";
-        o.address = "127.0.0.1";
-        o.portBase = 0;
-        demo_ = new zavo::demo::DemoService(o);
-        std::string error;
-        ASSERT_TRUE(demo_->Start(&error)) << error;
+        demo_ = &zavo::demo::test::Service();
     }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-        delete scratch_;
-        scratch_ = nullptr;
-        EndRecWindow::TearDownTestSuite();
-    }
-    static zavo::test::ScratchFolder* scratch_;
     static zavo::demo::DemoService* demo_;
 };
 
-zavo::test::ScratchFolder* EndRecDemo::scratch_ = nullptr;
 zavo::demo::DemoService* EndRecDemo::demo_ = nullptr;
 
 bool AllPicturesHeld(const CDlgPlayEndRec& panel) {

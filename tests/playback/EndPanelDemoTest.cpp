@@ -1,4 +1,4 @@
-// The end-of-play panel in the player against the demo service started here
+// The end-of-play panel in the player against the program's demo service
 // (its settings file read as the process's own), offscreen with the real
 // engine: an episode plays to its end, the play list has nothing after it,
 // the panel shows that episode's related videos, and a press plays the next
@@ -14,7 +14,7 @@
 #include "CDlgPlayEndRec.h"
 #include "CDlgPlayer.h"
 #include "CPlayerEngine.h"
-#include "DemoService.h"
+#include "DemoTestService.h"
 #include "FilmListMessages.h"
 #include "LayerWindowNotifier.h"
 #include "MainWindowMessages.h"
@@ -33,43 +33,23 @@ constexpr int kWaitMs = 60000;  // the first picture and the film's end under lo
 
 const std::string& g_xdg = test::UseScratchXdgFolders();
 
-std::string BuildDir() {
-    const char* b = std::getenv("ZAVO_BUILD_DIR");
-    return b && *b ? b : ".";
-}
-
-// One demo service for the whole program: the process reads its settings once.
+// The program's demo service (DemoTestService.h), whose settings file the process reads as
+// its own; nothing has read the settings before.
 class DemoEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        scratch = new test::ScratchFolder;
-        demo::DemoOptions o;
-        o.dataDir = scratch->File("demo");
-        o.mediaDir = BuildDir() + "/demo-test-media";
-        o.address = "127.0.0.1";
-        o.portBase = 0;
-        service = new demo::DemoService(o);
-        std::string error;
-        ASSERT_TRUE(service->Start(&error)) << error;
+        service = &demo::test::Service();
         setenv("ZAVO_SETTINGS", service->SettingsPath().c_str(), 1);
         ASSERT_EQ(Settings().clientApiHost, service->ClientSettings().clientApiHost);
         RequestQueue* queue = GetRequestQueue();
         queue->SetNotifier(&DefaultWindowNotifier());
         StartRequestWorkers(queue);
     }
-    void TearDown() override {
-        StopRequestWorkers(GetRequestQueue());
-        delete service;
-        service = nullptr;
-        delete scratch;
-        scratch = nullptr;
-    }
+    void TearDown() override { StopRequestWorkers(GetRequestQueue()); }
 
-    static test::ScratchFolder* scratch;
     static demo::DemoService* service;
 };
 
-test::ScratchFolder* DemoEnvironment::scratch = nullptr;
 demo::DemoService* DemoEnvironment::service = nullptr;
 
 const ::testing::Environment* const g_demo =

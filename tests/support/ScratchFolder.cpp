@@ -50,6 +50,13 @@ const std::string& UseScratchXdgFolders() {
     return folder->Path();
 }
 
+std::string UseScratchSettings(const std::string& text) {
+    const std::string path = UseScratchXdgFolders() + "/settings.ini";
+    WriteFile(path, text);
+    ::setenv("ZAVO_SETTINGS", path.c_str(), 1);
+    return path;
+}
+
 std::string ReadFile(const std::string& path, bool* exists) {
     std::ifstream in(path, std::ios::binary);
     if (exists != nullptr)

@@ -27,6 +27,11 @@ private:
 // Returns the folder that now holds the XDG folders of this process.
 const std::string& UseScratchXdgFolders();
 
+// Writes the text as "settings.ini" into that folder and names it in ZAVO_SETTINGS, e.g.
+// "client_api_host = 127.0.0.1:port\n" for a loopback server; call it before anything reads
+// the settings (they are read once). Returns the file's path.
+std::string UseScratchSettings(const std::string& text);
+
 // Whole-file helpers.
 std::string ReadFile(const std::string& path, bool* exists = nullptr);
 bool WriteFile(const std::string& path, const std::string& content);
