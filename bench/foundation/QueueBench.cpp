@@ -5,44 +5,17 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BoundedCopy.h"
+#include "CountingNotifier.h"
 #include "Http.h"
 #include "RawHttpServer.h"
 #include "RequestQueue.h"
-
-namespace {
-
-// Every handle is a live window; notices are counted.
-class CountingNotifier : public zavo::WindowNotifier {
-public:
-    bool IsWindow(zavo::WindowHandle) const override { return true; }
-    bool PostMessage(zavo::WindowHandle, unsigned, zavo::WParam w, zavo::LParam) override {
-        zavo::FreeRequestTag(w);
-        std::lock_guard<std::mutex> lock(lock_);
-        ++count_;
-        done_.notify_all();
-        return true;
-    }
-    void WaitFor(int n) {
-        std::unique_lock<std::mutex> lock(lock_);
-        done_.wait(lock, [&] { return count_ >= n; });
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable done_;
-    int count_ = 0;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 1000;
@@ -93,7 +66,7 @@ int main(int argc, char** argv) {
     for (std::thread& t : threads) t.join();
     double threaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - t2).count();
 
-    CountingNotifier notifier;
+    zavo::test::CountingNotifier notifier;
     zavo::RequestQueue queue(workers, &notifier);
     queue.StartWorkers();
     auto t1 = std::chrono::steady_clock::now();
@@ -108,7 +81,10 @@ int main(int argc, char** argv) {
         job.notifyMessage = UM_REQUEST_DONE;
         queue.Push(job);
     }
-    notifier.WaitFor(count);
+    if (!notifier.WaitFor(count, std::chrono::minutes(5))) {
+        std::fprintf(stderr, "the request queue did not answer every request\n");
+        return 1;
+    }
     double queued = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     queue.StopWorkers();
 

@@ -9,18 +9,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CUsageStatistics.h"
+#include "CountingNotifier.h"
 #include "DemoService.h"
 #include "RequestQueue.h"
 #include "UsageEventTexts.h"
@@ -32,33 +31,6 @@ using Clock = std::chrono::steady_clock;
 // Each receiver serves 8 connections at once; curl keeps its connections alive, so more
 // than that would leave the rest waiting for the receivers' keep-alive time-out.
 constexpr int kCurlConnections = 8;
-
-// Every handle is a live window; notices are counted.
-class CountingNotifier : public zavo::WindowNotifier {
-public:
-    bool IsWindow(zavo::WindowHandle) const override { return true; }
-    bool PostMessage(zavo::WindowHandle, unsigned, zavo::WParam w, zavo::LParam) override {
-        zavo::FreeRequestTag(w);
-        std::lock_guard<std::mutex> lock(lock_);
-        ++count_;
-        done_.notify_all();
-        return true;
-    }
-    // False when n notices did not arrive within the time (a request failed).
-    bool WaitFor(int n, std::chrono::seconds limit) {
-        std::unique_lock<std::mutex> lock(lock_);
-        return done_.wait_for(lock, limit, [&] { return count_ >= n; });
-    }
-    void Reset() {
-        std::lock_guard<std::mutex> lock(lock_);
-        count_ = 0;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable done_;
-    int count_ = 0;
-};
 
 // The i-th event text of a round; the tag makes the round's lines findable in the log.
 std::string EventText(const std::string& tag, int i) {
@@ -180,7 +152,7 @@ int main(int argc, char** argv) {
     }
     const zavo::ServiceSettings& keys = service.ClientSettings();
 
-    CountingNotifier notifier;
+    zavo::test::CountingNotifier notifier;
     zavo::RequestQueue queue(workers, &notifier);
     queue.StartWorkers();
     zavo::UsageStatisticsOptions o;
