@@ -9,6 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <utility>
 
 #include "CImgTreeCtrl.h"
 #include "CWndSearchBox.h"
@@ -168,23 +171,40 @@ TEST_F(FilmListStall, SearchesThatFailEndWithTheFailureRowAndAnIdleBox) {
     }
 }
 
+// The panel alone against a misbehaving server under a recording main window, its play list
+// in a folder of its own; the test deletes the panel (also while the server still holds).
+struct PanelOnServer {
+    explicit PanelOnServer(zavo::test::RawHttpServer::Handler answer,
+                           std::function<std::time_t()> clock = {})
+        : server(std::move(answer)), main(kMainMessages) {
+        main.resize(320, 600);
+        FilmListOptions o;
+        o.apiHost = server.Host();
+        o.playListPath = folder.File("PlayListInfoXML");
+        if (clock)
+            o.clock = std::move(clock);
+        panel = new CDlgFilmList(&main, o);
+        panel->MoveWindow(0, 0, 320, 600);
+        main.show();
+    }
+
+    zavo::test::ScratchFolder folder;
+    zavo::test::RawHttpServer server;
+    MessageRecorder main;
+    CDlgFilmList* panel = nullptr;
+};
+
 // A service that holds every answer: the panel keeps answering, searches stay pending,
 // rows keep their placeholder, and closing the panel returns.
 TEST(FilmListSilent, AnswersWhileTheServiceHoldsAndClosesWhileItStillDoes) {
-    zavo::test::ScratchFolder folder;
-    zavo::test::RawHttpServer server([](const zavo::test::RawRequest&) {
+    PanelOnServer alone([](const zavo::test::RawRequest&) {
         zavo::test::RawReply reply;
         reply.behaviour = zavo::test::Behaviour::NeverAnswer;
         return reply;
     });
-    MessageRecorder main(kMainMessages);
-    main.resize(320, 600);
-    FilmListOptions o;
-    o.apiHost = server.Host();
-    o.playListPath = folder.File("PlayListInfoXML");
-    auto* panel = new CDlgFilmList(&main, o);
-    panel->MoveWindow(0, 0, 320, 600);
-    main.show();
+    zavo::test::RawHttpServer& server = alone.server;
+    MessageRecorder& main = alone.main;
+    CDlgFilmList* panel = alone.panel;
     // A keyword no other test searched: its answer cannot come from the cache.
     panel->SearchBox()->Edit()->setText("held-search");
     panel->SearchBox()->StartSearch();
@@ -204,27 +224,20 @@ TEST(FilmListSilent, AnswersWhileTheServiceHoldsAndClosesWhileItStillDoes) {
 // A server that sends half of every answer and closes: the search ends failed, the box
 // idles again and no category row loses its placeholder to a cut document.
 TEST(FilmListSilent, AHalfClosingServerFailsTheSearchAndTheBoxIdles) {
-    zavo::test::ScratchFolder folder;
     const std::string half =
         "<root><total>1</total><size>1</size><list><item><itemTitle>x</itemTitle>"
         "<catName>y</catName><item><vid>1</vid><title>z</title></item></item></list></root>";
-    zavo::test::RawHttpServer server([&](const zavo::test::RawRequest&) {
-        zavo::test::RawReply reply;
-        reply.behaviour = zavo::test::Behaviour::CloseAtFraction;
-        reply.contentType = "text/xml";
-        reply.body = half;
-        reply.fraction = 0.5;
-        return reply;
-    });
-    MessageRecorder main(kMainMessages);
-    main.resize(320, 600);
-    FilmListOptions o;
-    o.apiHost = server.Host();
-    o.playListPath = folder.File("PlayListInfoXML");
-    o.clock = [] { return std::time(nullptr) + 400 * 86400; };  // nothing cached
-    auto* panel = new CDlgFilmList(&main, o);
-    panel->MoveWindow(0, 0, 320, 600);
-    main.show();
+    PanelOnServer alone(
+        [&](const zavo::test::RawRequest&) {
+            zavo::test::RawReply reply;
+            reply.behaviour = zavo::test::Behaviour::CloseAtFraction;
+            reply.contentType = "text/xml";
+            reply.body = half;
+            reply.fraction = 0.5;
+            return reply;
+        },
+        [] { return std::time(nullptr) + 400 * 86400; });  // nothing cached
+    CDlgFilmList* panel = alone.panel;
     panel->SearchBox()->Edit()->setText("half-answer");
     panel->SearchBox()->StartSearch();
     ASSERT_TRUE(WaitUntil([&] { return !panel->SearchBox()->IsBusy(); }, 30000));
