@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace zavo::test {
 // "1.1.3.0" and client address 10.9.8.7; cacheFolder ends with "/".
 UsageStatisticsOptions DemoStatisticsOptions(const std::string& tag, const std::string& cacheFolder,
                                              RequestQueue* queue);
+
+// The demo log's lines, all "ok", that a whole session of the tag leaves: the start events,
+// the live play of cctv1 "中央一", 61 s of episode 12 of series 202, the seven click
+// entries and the exit.
+std::multiset<std::string> WholeSessionLines(const std::string& tag);
 
 // The demo log's lines that carry the text.
 std::vector<std::string> DemoEventLogLinesWith(const std::string& text);

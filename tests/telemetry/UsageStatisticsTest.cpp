@@ -90,29 +90,7 @@ TEST_F(UsageStatisticsTest, EveryTriggerReachesItsReceiverAndIsLoggedOk) {
     stats.FlushForExit(20000);
     host_.Close();  // the window goes at once after the flush
 
-    const std::string a = "analytics\tok\t";
-    const std::string e = "events\tok\t";
-    const std::string user = "userId=UID-all";
-    const std::multiset<std::string> expected = {
-        e + "name=vistor_track,tags=\"sessionId=SID-all,IP=10.9.8.7,accessType=open,platform="
-            "linux,userId=UID-all,lang=Chinese\"",
-        a + "app_id=" + demo::test::Keys().analyticsAppKey +
-            "&app_version=1.1.3.0&sessionId=SID-all&client_ip=10.9.8.7&event_name=zavo_load&"
-            "platform=linux&userId=UID-all&lang=Chinese",
-        a + user +
-            "&event_name=zavo_play&content_id=cctv1&content_name=\"中央一\"&type=live&index=1",
-        a + user +
-            "&event_name=zavo_play&content_id=202&content_name=\"剧名 第12集\"&type=Series"
-            "&index=12&play_time=61",
-        a + user + "&event_name=home_click&enter=列表_1_1",
-        a + user + "&event_name=home_click&enter=列表_2_1",
-        a + user + "&event_name=home_click&enter=搜索_1_1",
-        a + user + "&event_name=home_click&enter=推荐_1_1",
-        a + user + "&event_name=home_click&enter=播放器_1_1",
-        a + user + "&event_name=home_click&enter=播放器_1_2",
-        a + user + "&event_name=home_click&enter=直播_1_1",
-        a + user + "&event_name=zavo_exit",
-    };
+    const std::multiset<std::string> expected = test::WholeSessionLines("all");
     std::vector<std::string> lines = test::DemoEventLogLinesWith("UID-all");
     EXPECT_EQ(std::multiset<std::string>(lines.begin(), lines.end()), expected);
     // The access and close strings carry no identity: find them among this test's tags.
