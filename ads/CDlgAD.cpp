@@ -67,7 +67,10 @@ CDlgAD::CDlgAD(QWidget* parent, const QString& vendorMovie, const std::string& a
 CDlgAD::~CDlgAD() = default;
 
 void CDlgAD::CreateMovie() {
+    // The pre-roll's page loads when a pre-roll first shows the window (or a
+    // call needs it), not while the window waits hidden.
     movie_ = new MovieHost(this);
+    movie_->SetLoadWhenShown(true);
     SetControlIdOf(movie_, kIdMovie);
     movie_->SetCommandHandler([this](const QString& command, const QString& argument) {
         OnMovieCommand(command, argument);

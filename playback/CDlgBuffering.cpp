@@ -21,7 +21,9 @@ CDlgBuffering::CDlgBuffering(QWidget* parent, bool film)
     : Window(parent, Kind::Child, kIdPlayerBuffering) {
     SetBackgroundColor(QColor(0, 0, 0));
     if (film) {
+        // The film's page loads when buffering first shows the overlay.
         movie_ = new MovieHost(this);
+        movie_->SetLoadWhenShown(true);
         movie_->LoadMovie(0, QStringLiteral("skin/loading3.swf"));
         movie_->Play();
     }

@@ -68,7 +68,9 @@ CDlgPlayCtrl::CDlgPlayCtrl(QWidget* parent, PlayCtrlHost host)
     textLink_->hide();
 
     if (host_.marquee) {
+        // The marquee's page loads when the bar is first shown.
         auto* movie = new MovieHost(this);
+        movie->SetLoadWhenShown(true);
         movie->LoadMovie(0, QStringLiteral("skin/Zavo走马灯.swf"));
         movie->Play();
         marquee_ = movie;

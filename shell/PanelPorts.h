@@ -53,6 +53,8 @@ class CounterPort {
 public:
     virtual ~CounterPort() = default;
     virtual Window* CounterWindow() = 0;
+    // The counter page's document; the program's counter loads it at its first call, and
+    // calls made before it has loaded wait for it.
     virtual bool Navigate(const QString& address) = 0;
 };
 

@@ -49,7 +49,11 @@ class CounterAdapter : public QObject, public CounterPort {
 public:
     explicit CounterAdapter(CExplorer_count* counter) : QObject(counter), counter_(counter) {}
     Window* CounterWindow() override { return counter_; }
-    bool Navigate(const QString& address) override { return counter_->Navigate(address); }
+    // The page itself loads at its first call (nothing runs for it at idle).
+    bool Navigate(const QString& address) override {
+        counter_->LoadOnFirstCall(address);
+        return true;
+    }
 
 private:
     CExplorer_count* counter_;

@@ -62,7 +62,32 @@ bool MovieHost::LoadMovie(int, const QString& name) {
     loaded_ = false;
     playRequested_ = false;
     movieUrl_ = url;
-    return view_->Navigate(url.toString());
+    loadPending_ = false;
+    if (loadWhenShown_ && !isVisible()) {
+        loadPending_ = true;
+        return true;
+    }
+    return StartLoad();
+}
+
+bool MovieHost::StartLoad() {
+    loadPending_ = false;
+    if (!view_->Navigate(movieUrl_.toString())) {
+        // Nothing will load: calls waiting for it hear so now.
+        std::vector<QueuedCall> calls = std::move(queued_);
+        queued_.clear();
+        for (QueuedCall& call : calls) {
+            if (call.done) call.done(false, QString());
+        }
+        return false;
+    }
+    emit loadStarted();
+    return true;
+}
+
+void MovieHost::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (loadPending_) StartLoad();
 }
 
 void MovieHost::Play() {
@@ -76,6 +101,8 @@ bool MovieHost::CallFunction(const QString& request, ResultHandler done) {
     QueuedCall call{parsed.name, parsed.arguments, std::move(done)};
     if (!loaded_) {
         queued_.push_back(std::move(call));
+        // A call needs the movie, shown or not.
+        if (loadPending_) StartLoad();
         return true;
     }
     RunCall(std::move(call));

@@ -29,6 +29,13 @@ public:
     // sake, one movie shows at a time. ".swf" names map to our HTML5 files
     // (MovieName.h). False for an empty name or a refused address.
     bool LoadMovie(int layer, const QString& name);
+    // With true, LoadMovie only notes the movie: its document loads when the
+    // host is first shown or a function is called, so a movie that waits
+    // hidden (a buffering film, a pre-roll) costs no page until it is needed.
+    // Set before LoadMovie.
+    void SetLoadWhenShown(bool when) { loadWhenShown_ = when; }
+    // A movie is noted and its document not asked for yet.
+    bool LoadPending() const { return loadPending_; }
     // Starts the movie: calls its moviePlay() once it has loaded.
     void Play();
     // Calls the movie's function as the invoke request names it. False when
@@ -45,8 +52,14 @@ public:
     WebView* View() const { return view_; }
 
 signals:
+    // Sent when the movie's document has been asked for (now or when it is
+    // first needed).
+    void loadStarted();
     void fsCommand(const QString& command, const QString& argument);
     void movieLoaded(bool ok);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct QueuedCall {
@@ -55,12 +68,15 @@ private:
         ResultHandler done;
     };
     void RunCall(QueuedCall call);
+    bool StartLoad();
 
     WebView* view_ = nullptr;
     QString moduleFolder_;
     QUrl movieUrl_;
     bool loaded_ = false;
     bool playRequested_ = false;
+    bool loadWhenShown_ = false;
+    bool loadPending_ = false;
     std::vector<QueuedCall> queued_;  // calls made while the movie loads
     CommandHandler onCommand_;
 };

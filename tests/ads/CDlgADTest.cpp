@@ -57,7 +57,7 @@ TEST(CDlgADTest, VendorAnswerSelectsTheVendorsPlayer) {
     EXPECT_EQ(ad.MovieName(), kVendor);
 }
 
-TEST(CDlgADTest, VendorMovieThatCannotLoadEndsTheNextPrerollAtOnce) {
+TEST(CDlgADTest, VendorMovieThatCannotLoadEndsThePrerolls) {
     test::UseScratchXdgFolders();
     test::RawHttpServer service([](const test::RawRequest&) {
         test::RawReply reply;
@@ -66,14 +66,25 @@ TEST(CDlgADTest, VendorMovieThatCannotLoadEndsTheNextPrerollAtOnce) {
     });
     AdParent parent;
     CDlgAD ad(&parent, kVendor, service.Host());  // nothing listens at the vendor's address
-    ASSERT_TRUE(test::WaitUntil([&] { return ad.Decided() && ad.LoadFailed(); }, 20000));
-    EXPECT_TRUE(parent.events.empty());  // no pre-roll ran yet
+    ASSERT_TRUE(test::WaitUntil([&] { return ad.Decided(); }, 10000));
+    // The hidden window does not load the vendor's movie before a pre-roll needs it.
+    test::Pump(200);
+    EXPECT_TRUE(ad.Movie()->LoadPending());
+    EXPECT_FALSE(ad.LoadFailed());
+    EXPECT_TRUE(parent.events.empty());
     ad.StartPreroll();
-    // Not at once inside the player's own step: the notice comes by the queue.
+    // Not at once inside the player's own step: the failed load ends it later.
+    EXPECT_TRUE(parent.events.empty());
+    ASSERT_TRUE(test::WaitUntil([&] { return !parent.events.empty(); }, 20000));
+    EXPECT_EQ(parent.events, std::vector<int>{kAdEventError});
+    EXPECT_TRUE(ad.LoadFailed());
+    EXPECT_FALSE(ad.Played());
+    // The next pre-roll with the movie known to fail ends by the queue as well.
+    parent.events.clear();
+    ad.StartPreroll();
     EXPECT_TRUE(parent.events.empty());
     ASSERT_TRUE(test::WaitUntil([&] { return !parent.events.empty(); }, 5000));
     EXPECT_EQ(parent.events, std::vector<int>{kAdEventError});
-    EXPECT_FALSE(ad.Played());
 }
 
 TEST(CDlgADTest, StalledServiceLeavesTheWindowWorkingWithTheLocalMovie) {
@@ -101,14 +112,21 @@ TEST(CDlgADTest, StalledServiceLeavesTheWindowWorkingWithTheLocalMovie) {
 TEST(CDlgADTest, OperationsSendTheInvokeTextsAndStartClearsPlayed) {
     AdParent parent;
     CDlgAD ad(&parent, kVendor, "");
-    ASSERT_TRUE(test::WaitUntil([&] { return ad.Movie()->IsLoaded(); }, 20000));
+    // The movie waits for the first pre-roll; the pre-roll starts it once it has loaded.
+    test::Pump(200);
+    EXPECT_TRUE(ad.Movie()->LoadPending());
+    EXPECT_TRUE(ad.LastInvoke().isEmpty());
     ad.StartPreroll();
     EXPECT_FALSE(ad.Played());
     EXPECT_TRUE(ad.isVisible());
+    ASSERT_TRUE(test::WaitUntil([&] { return ad.Movie()->IsLoaded(); }, 20000));
     EXPECT_EQ(
         ad.LastInvoke(),
         QStringLiteral(
             "<invoke name=\"playPreAD\" returntype=\"xml\"><arguments></arguments></invoke>"));
+    // The movie runs: its "load_complete" reaches the player.
+    ASSERT_TRUE(test::WaitUntil([&] { return !parent.events.empty(); }, 20000));
+    EXPECT_EQ(parent.events.front(), kAdEventLoaded);
     ad.PausePreroll();
     EXPECT_EQ(ad.LastInvoke(), QStringLiteral("<invoke name=\"pauseHandler\" returntype=\"xml\">"
                                               "<arguments></arguments></invoke>"));

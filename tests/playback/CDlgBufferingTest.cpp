@@ -1,5 +1,6 @@
 // The buffering overlay's film in the web engine: "skin/loading3.swf" loads
-// as our HTML5 film and paints inside the overlay; its dots are drawn.
+// as our HTML5 film when the overlay first shows and paints inside it; its
+// dots are drawn.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -19,8 +20,13 @@ TEST(BufferingOverlayTest, FilmLoadsAndPaintsInsideTheOverlay) {
     parent.show();
     auto* overlay = new CDlgBuffering(&parent, true);
     overlay->MoveWindow(100, 55, 440, 310);
-    overlay->ShowWindow(true);
     ASSERT_NE(overlay->Movie(), nullptr);
+    // Hidden, the overlay keeps the film's page unloaded until buffering shows it.
+    overlay->ShowWindow(false);
+    test::Pump(300);
+    EXPECT_TRUE(overlay->Movie()->LoadPending());
+    EXPECT_FALSE(overlay->Movie()->IsLoaded());
+    overlay->ShowWindow(true);
     ASSERT_TRUE(test::WaitUntil([&] { return overlay->Movie()->IsLoaded(); }, 20000));
     EXPECT_TRUE(overlay->Movie()->MovieUrl().toString().endsWith(QStringLiteral("loading3.html")));
     // Somewhere in the overlay the film's blue dots show over its black page.

@@ -63,17 +63,25 @@ TEST(CounterPageEndToEndTest, CounterCallsAndTheCloseRequestReachThePageOnceInOr
     QObject::connect(counter->View(), &WebView::loadFinished, [&loaded](bool ok) { loaded = ok; });
     dlg->OnInitDialog();
     dlg->show();
-    // The counter page follows the recommend page.
-    ASSERT_TRUE(testkit::WaitUntil([&loaded] { return loaded; }, kWaitMs));
-    EXPECT_EQ(CounterLog(counter), "");
+    // The counter page gets its address after the recommend page (with the info page) and
+    // loads only at its first call.
+    PagePort* info = dlg->Ports().infoPage;
+    ASSERT_TRUE(testkit::WaitUntil([info] { return info->Loaded() || info->LoadFailed(); }, kWaitMs));
+    testkit::ProcessEvents(200);
+    EXPECT_FALSE(counter->PageRequested());
+    EXPECT_FALSE(loaded);
 
+    // The first call is made before the page is there: it waits for it, as do the close
+    // request's calls.
     EXPECT_EQ(dlg->SendMessage(UM_COUNTER_CALL, PointerWParam("line 3"), kCounterLineMonitor), 1);
+    EXPECT_TRUE(counter->PageRequested());
     EXPECT_EQ(dlg->SendMessage(UM_COUNTER_CALL, PointerWParam("x"), 2), 0);
     const std::string startHour = stats.StartHour();
     // The window system's close request, during the modal run as in the program.
     QTimer::singleShot(0, dlg.get(), [&dlg] { dlg->close(); });
     QTimer::singleShot(kWaitMs, dlg.get(), [&dlg] { dlg->EndDialog(-99); });
     EXPECT_EQ(dlg->DoModal(), IDCANCEL);
+    ASSERT_TRUE(testkit::WaitUntil([&] { return loaded && counter->WaitingCalls() == 0; }, kWaitMs));
     const QString expected =
         QStringLiteral("LineMonitor:line 3\nOnline:%1\nOffline:%2")
             .arg(QString::fromStdString(startHour), QString::fromStdString(stats.StartHour()));

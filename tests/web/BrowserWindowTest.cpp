@@ -230,6 +230,57 @@ TEST(CExplorerCount, OurCounterPageBesideTheProgramTakesEveryCall) {
     EXPECT_EQ(count->LastError(), "");
 }
 
+// The counter page given for its first call: nothing loads before it; calls
+// made while it loads wait and arrive in order; a page that cannot load
+// answers the waiting calls as calls without a document.
+TEST(CExplorerCount, ThePageLoadsAtTheFirstCallAndKeepsTheCallsMadeMeanwhile) {
+    auto parent = std::make_unique<RecordingParent>();
+    auto* count = new CExplorer_count(parent.get());
+    int loads = 0;
+    QObject::connect(count->View(), &zavo::WebView::loadFinished, [&](bool) { ++loads; });
+    count->LoadOnFirstCall(zavo::ModuleFolderPath() + "/ActiveCount.html");
+    parent->ShowWindow(true);
+    zavo::test::Pump(300);
+    EXPECT_FALSE(count->PageRequested());
+    EXPECT_EQ(loads, 0);
+    EXPECT_FALSE(count->View()->HasDocument());
+
+    EXPECT_TRUE(count->CallCounterFunction("OnlinePlay0", QString::fromUtf8("第1集")));
+    EXPECT_TRUE(count->PageRequested());
+    EXPECT_TRUE(count->CallCounterFunction("PlayTime", "30"));
+    EXPECT_EQ(count->WaitingCalls(), 2u);
+    ASSERT_TRUE(WaitUntil([&] { return loads == 1 && count->WaitingCalls() == 0; }));
+    EXPECT_TRUE(count->CallCounterFunction("Offline", "10"));  // after the load: at once
+    CWebPage page;
+    ASSERT_TRUE(page.SetDocument(count->View()));
+    QString log;
+    ASSERT_TRUE(WaitUntil([&] {
+        page.CallJScript("CounterLog", {}, [&](bool ok, const QVariant& r) { log = ok ? r.toString() : ""; });
+        zavo::test::Pump(50);
+        return log.count('\n') == 2;
+    }));
+    EXPECT_EQ(log, QString::fromUtf8("OnlinePlay0:第1集\nPlayTime:30\nOffline:10"));
+    EXPECT_EQ(count->LastError(), "");
+    EXPECT_EQ(loads, 1);
+
+    // A page that is not there: the waiting call is answered with the missing script.
+    auto* missing = new CExplorer_count(parent.get());
+    bool finished = false;
+    QObject::connect(missing->View(), &zavo::WebView::loadFinished, [&](bool) { finished = true; });
+    missing->LoadOnFirstCall(zavo::ModuleFolderPath() + "/NoSuchCounter.html");
+    EXPECT_TRUE(missing->CallCounterFunction("Online", "9"));
+    ASSERT_TRUE(WaitUntil([&] { return finished && missing->WaitingCalls() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !missing->LastError().isEmpty(); }));
+    EXPECT_TRUE(missing->LastError().startsWith("JSCall Error:\n"));
+
+    // A refused address: the call is answered at once.
+    auto* refused = new CExplorer_count(parent.get());
+    refused->LoadOnFirstCall("javascript:alert(1)");
+    EXPECT_FALSE(refused->CallCounterFunction("Online", "9"));
+    EXPECT_EQ(refused->WaitingCalls(), 0u);
+    EXPECT_EQ(refused->LastError(), "JSCall Error:\nCannot GetScript");
+}
+
 // A page window that swallows Esc and Enter key presses, as the portal's
 // page windows do.
 class KeyFilteringWindow : public zavo::BrowserWindow {

@@ -2,6 +2,7 @@
 // pre-roll movie's round trip of function calls and commands works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -181,6 +182,67 @@ TEST_F(MovieHostTest, OurOwnMovieAfterAnAdvertisersMovieStillCommands) {
     ASSERT_TRUE(host_->LoadMovie(0, "skin/AFP.swf"));
     ASSERT_TRUE(WaitForCommand("load_complete"));
     EXPECT_FALSE(host_->View()->OriginPolicy().IsTrusted(QUrl(vendor.Url("/p/ad.html"))));
+}
+
+// A movie that waits hidden: nothing loads until the host (or its window) is
+// first shown, and then it loads and plays as an eager one does.
+TEST(MovieHostWhenShownTest, TheMovieLoadsAtTheFirstShowOfItsWindow) {
+    QWidget window;
+    window.resize(320, 240);
+    auto* host = new MovieHost(&window, kModule);
+    host->resize(320, 240);
+    host->SetLoadWhenShown(true);
+    int started = 0;
+    QObject::connect(host, &MovieHost::loadStarted, [&] { ++started; });
+    std::vector<QString> commands;
+    host->SetCommandHandler([&](const QString& command, const QString&) { commands.push_back(command); });
+    ASSERT_TRUE(host->LoadMovie(0, "skin/AFP.swf"));
+    host->Play();
+    test::Pump(300);
+    EXPECT_TRUE(host->LoadPending());
+    EXPECT_FALSE(host->IsLoaded());
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(host->MovieUrl().path().endsWith("skin/AFP.html"));
+    EXPECT_FALSE(host->View()->HasDocument());
+
+    window.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return host->IsLoaded(); }));
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(host->LoadPending());
+    EXPECT_TRUE(std::find(commands.begin(), commands.end(), "load_complete") != commands.end());
+
+    // A later movie in a shown host loads at once; hiding and showing again loads nothing more.
+    ASSERT_TRUE(host->LoadMovie(0, "skin/loading3.swf"));
+    EXPECT_EQ(started, 2);
+    window.hide();
+    window.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return host->IsLoaded(); }));
+    EXPECT_EQ(started, 2);
+    EXPECT_TRUE(host->View()->Url().path().endsWith("loading3.html"));
+}
+
+// A call needs the movie: it starts the load of a hidden one and is answered after it.
+TEST(MovieHostWhenShownTest, ACallLoadsAHiddenMovieAndIsAnswered) {
+    MovieHost host(nullptr, kModule);
+    host.SetLoadWhenShown(true);
+    ASSERT_TRUE(host.LoadMovie(0, "skin/AFP.swf"));
+    std::vector<QString> answers;
+    const auto record = [&](bool ok, const QString& xml) { answers.push_back(ok ? xml : "failed"); };
+    ASSERT_TRUE(host.CallFunction(Invoke("movieState"), record));
+    EXPECT_FALSE(host.LoadPending());
+    ASSERT_TRUE(host.CallFunction(Invoke("stopHandler"), record));
+    ASSERT_TRUE(test::WaitUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<QString>{"<string>idle</string>", "<true/>"}));
+    EXPECT_FALSE(host.isVisible());
+
+    // A missing movie that waits answers its calls with failure once a call loads it.
+    MovieHost missing(nullptr, kModule);
+    missing.SetLoadWhenShown(true);
+    ASSERT_TRUE(missing.LoadMovie(0, "skin/missing.swf"));
+    std::optional<bool> answer;
+    ASSERT_TRUE(missing.CallFunction(Invoke("playPreAD"), [&](bool ok, const QString&) { answer = ok; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
 }
 
 }  // namespace
