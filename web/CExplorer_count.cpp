@@ -14,10 +14,15 @@ void CExplorer_count::LoadOnFirstCall(const QString& address) {
     address_ = address;
     if (firstLoad_ == FirstLoad::None)
         firstLoad_ = FirstLoad::Waiting;
+    // A shown view starts a render process even with no document: it stays
+    // hidden until the page loads.
+    if (firstLoad_ == FirstLoad::Waiting)
+        View()->hide();
 }
 
 bool CExplorer_count::StartFirstLoad() {
     firstLoad_ = FirstLoad::Loading;
+    View()->show();
     if (Navigate(address_))
         return true;
     firstLoad_ = FirstLoad::None;

@@ -64,7 +64,10 @@ bool MovieHost::LoadMovie(int, const QString& name) {
     movieUrl_ = url;
     loadPending_ = false;
     if (loadWhenShown_ && !isVisible()) {
+        // A shown view starts a render process even with no document: the
+        // view stays hidden until its movie loads.
         loadPending_ = true;
+        view_->hide();
         return true;
     }
     return StartLoad();
@@ -72,6 +75,7 @@ bool MovieHost::LoadMovie(int, const QString& name) {
 
 bool MovieHost::StartLoad() {
     loadPending_ = false;
+    view_->show();
     if (!view_->Navigate(movieUrl_.toString())) {
         // Nothing will load: calls waiting for it hear so now.
         std::vector<QueuedCall> calls = std::move(queued_);
