@@ -51,6 +51,9 @@ bool SoundDevice::Open(const PcmFormat& format, DoneCallback done, void* ctx) {
     }
     {
         std::lock_guard<std::mutex> lock(SubsystemMutex());
+        // SDL would otherwise take SIGINT and SIGTERM for an event queue nobody reads,
+        // and the program would no longer end on them; the program handles its own.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::lock_guard<std::mutex> lock2(mutex_);
             error_ = std::string("no sound device: ") + SDL_GetError();

@@ -7,8 +7,14 @@
 //   --report                        print the first picture's time as JSON
 //   --quit-after MS                 close after this long (scripts, tests)
 // On a session bus it is org.mpris.MediaPlayer2.ZavoTV (media keys work).
+// SIGTERM and SIGINT close it the way its window's end does (settings saved).
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +39,33 @@
 #include "Window.h"
 
 namespace {
+
+int g_signalPipe[2] = {-1, -1};  // [1] written by the handler, [0] read on the UI thread
+
+void OnExitSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT quit the event loop on the UI thread; main then tears the
+// player down as after any other end.
+void QuitOnExitSignals(QApplication* app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [app] {
+        char buf[16];
+        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+        }
+        app->quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnExitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 void Usage() {
     std::fprintf(stderr,
@@ -99,6 +132,7 @@ int main(int argc, char** argv) {
     zavo::PrepareWebEngine();  // the advertisement's movie runs in the web engine
 #endif
     QApplication app(argc, argv);
+    QuitOnExitSignals(&app);
     // The end-of-play panel's documents and pictures come through the queue.
     zavo::RequestQueue* queue = GetRequestQueue();
     queue->SetNotifier(&zavo::DefaultWindowNotifier());
