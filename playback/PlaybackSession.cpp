@@ -200,6 +200,14 @@ void PlaybackSession::StopPlayback(bool keepPosition, bool repaint) {
 }
 
 void PlaybackSession::SetPaused(bool paused) {
+    // A programme that has ended has nothing to pause or resume: pausing it
+    // would bring its last frame back as the paused still, resuming would give
+    // the play button its pause image. Nothing open has nothing to pause.
+    const int state = engine_.GetState();
+    if (state == kPlayerEnded || state == kPlayerEndScreen)
+        return;
+    if (paused && (state == kPlayerNotOpen || state == kPlayerStopped))
+        return;
     if (paused) {
         engine_.Pause(1);
         if (itemKind_ == kItemVideo)

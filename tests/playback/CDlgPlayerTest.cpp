@@ -140,6 +140,53 @@ TEST_F(PlayerWindowTest, PlayingFilmEndsAndTellsThePlayListOnce) {
     EXPECT_EQ(player->TimeTextShown(), "00:00:00/00:00:00");
 }
 
+// Hiding the main window pauses what plays and raising it resumes; after the
+// end that must neither bring the last frame back nor the pause image.
+TEST_F(PlayerWindowTest, EndedFilmStaysBlackWhenHiddenAndRaisedAgain) {
+    const std::string film = test::SamplePath(test::Sample::kAvMp4);
+    ASSERT_FALSE(film.empty());
+    ASSERT_TRUE(player->Session().PlayVideo(LocalVideo(film)));
+    ASSERT_TRUE(WaitUntil([this] { return player->Session().FirstPictureSeen(); }, 10000));
+    ASSERT_TRUE(WaitUntil([this] { return !library.Of(UM_PLAYLIST_ENDED).empty(); }, 15000));
+    testkit::ProcessEvents(300);
+
+    player->Session().SetPaused(true);  // the main window goes away
+    player->hide();
+    testkit::ProcessEvents(300);
+    player->show();
+    player->Session().SetPaused(false);  // and comes back
+    testkit::ProcessEvents(500);
+
+    const QRect video = player->VideoArea()->geometry();
+    QRect panel;
+    if (player->IsPaneVisible(PlayerPane::EndPanel))
+        panel = player->Pane(PlayerPane::EndPanel)->geometry();
+    const QImage image = Grab(player.get());
+    int checked = 0;
+    for (int y = video.top() + 4; y < video.bottom(); y += 16) {
+        for (int x = video.left() + 4; x < video.right(); x += 16) {
+            const QPoint at(x, y);
+            if (panel.adjusted(-2, -2, 2, 2).contains(at))
+                continue;
+            bool covered = false;
+            for (const QObject* child : player->children()) {
+                const auto* w = qobject_cast<const QWidget*>(child);
+                if (w != nullptr && w != player->VideoArea() && w->isVisible() &&
+                    w->geometry().contains(at))
+                    covered = true;
+            }
+            if (covered)
+                continue;
+            ++checked;
+            ASSERT_LT(testkit::ColorDistance(PixelAt(image, at), Qt::black), 10)
+                << "at " << x << "," << y << ": " << PixelAt(image, at).name().toStdString();
+        }
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_FALSE(player->PlayButtonPauseImage());
+    EXPECT_FALSE(player->IsPaneVisible(PlayerPane::PauseOverlay));
+}
+
 TEST_F(PlayerWindowTest, FailureButtonsRestartAndOpenThePortal) {
     std::vector<QString> opened;
     const ShellOpenHandler previous = SetShellOpenHandler([&](const ShellOpenRequest& r) {
