@@ -1,6 +1,9 @@
 #include "CDlgPlayCtrl.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,7 +39,36 @@ QLabel* MakeText(QWidget* parent, int id, const QString& text) {
     return label;
 }
 
+// The widest time text the bar shows ("hh:mm:ss/hh:mm:ss" in the widest digit;
+// the trailing blank may be cut) in `font`.
+int WidestTimeText(const QFont& font) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (QChar d = u'0'; d <= u'9'; d = QChar(d.unicode() + 1)) {
+        const QString t = QString(QStringLiteral("dd:dd:dd/dd:dd:dd")).replace(u'd', d);
+        widest = std::max(widest, metrics.horizontalAdvance(t));
+    }
+    return widest;
+}
+
 }  // namespace
+
+QFont TimeTextFont(int width) {
+    // The bar's 12-px face where its digits are narrow enough; where the face
+    // resolves to a wider one, smaller sizes, then condensed letters.
+    QFont font = SkinFont(QStringLiteral("宋体"), 12);
+    for (int px = 12; px >= 9; --px) {
+        font.setPixelSize(px);
+        if (WidestTimeText(font) <= width)
+            return font;
+    }
+    for (int stretch = 95; stretch >= 50; stretch -= 5) {
+        font.setStretch(stretch);
+        if (WidestTimeText(font) <= width)
+            return font;
+    }
+    return font;
+}
 
 CDlgPlayCtrl::CDlgPlayCtrl(QWidget* parent, PlayCtrlHost host)
     : Window(parent, Kind::Child, kIdPlayerControlBar), host_(std::move(host)) {
@@ -63,6 +95,7 @@ CDlgPlayCtrl::CDlgPlayCtrl(QWidget* parent, PlayCtrlHost host)
         ->ShowWindow(false);
 
     time_ = MakeText(this, kIdPlayCtrlTime, QStringLiteral("00:00:00/00:00:00"));
+    time_->setFont(TimeTextFont(ControlBarLayout::For(640, kPlayCtrlHeight).timeText.width));
     status_ = MakeText(this, kIdPlayCtrlStatus, QString());
     textLink_ = MakeText(this, kIdPlayCtrlTextLink, QStringLiteral("文字链广告"));
     textLink_->hide();

@@ -5,6 +5,7 @@
 // (to the player's handle) and window commands (to the main window's).
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <string>
 
@@ -47,6 +48,10 @@ struct PlayCtrlHost {
     std::string textLinkUrl;      // TextLinksUrl() when empty
     std::string textLinkFile;     // TextLinksPath(hour stamp) when empty
 };
+
+// The time text's font: the bar's 12-px face, made smaller or narrower where
+// that face's digits would not fit "hh:mm:ss/hh:mm:ss" into `width` pixels.
+QFont TimeTextFont(int width);
 
 // UI thread only.
 class CDlgPlayCtrl : public Window {

@@ -3,7 +3,9 @@
 // mute column's hover, swallowed keys, wheel forwarding, text links, pixels.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 #include <memory>
 
 #include "CDlgPlayCtrl.h"
@@ -146,6 +148,44 @@ TEST_F(ControlBarTest, LayoutFollowsTheTableAndTheKnobRescales) {
         EXPECT_EQ(bar->Progress()->Model().Range(), w - 52);
     }
     EXPECT_EQ(bar->Progress()->Model().Played(), 392);  // 294 at 640 becomes 392 at 840
+}
+
+// The time text keeps the table's rectangle; whatever face the bar's font
+// resolves to, every time text fits it (the trailing blank may be cut).
+TEST_F(ControlBarTest, EveryTimeTextFitsItsRectangle) {
+    const char* const texts[] = {"00:00:00/00:00:00 ", "00:00:04/00:00:26 ",
+                                 "88:88:88/88:88:88 ", "99:59:59/99:59:59 ",
+                                 "44:44:44/44:44:44 "};
+    for (int w : {640, 840}) {
+        bar->MoveWindow(0, 200 - kPlayCtrlHeight, w, kPlayCtrlHeight);
+        ProcessEvents();
+        auto* time = static_cast<QLabel*>(bar->GetDlgItem(kIdPlayCtrlTime));
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(time->width(), ControlBarLayout::For(w, kPlayCtrlHeight).timeText.width);
+        EXPECT_GE(time->font().pixelSize(), 9) << "still readable";
+        const QFontMetrics metrics(time->font());
+        for (const char* text : texts) {
+            bar->SetTimeText(QString::fromLatin1(text));
+            EXPECT_LE(metrics.horizontalAdvance(bar->TimeText().trimmed()),
+                      time->contentsRect().width())
+                << text << " at " << w;
+        }
+    }
+}
+
+// The fitting itself, for rectangles from roomy to tight.
+TEST(TimeTextFont, FitsTheWidestDigitsOrGivesTheNarrowestTried) {
+    for (int width : {200, 110, 96, 80}) {
+        const QFont font = TimeTextFont(width);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const char* t : {"00:00:00/00:00:00", "88:88:88/88:88:88", "44:44:44/44:44:44"})
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(t)));
+        EXPECT_LE(widest, width) << width;
+        if (width == 200) {
+            EXPECT_EQ(font.pixelSize(), 12) << "a roomy rectangle keeps the bar's size";
+        }
+    }
 }
 
 TEST_F(ControlBarTest, SeekBarReleaseSeeksOnlyWhileActive) {
