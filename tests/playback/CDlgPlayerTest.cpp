@@ -534,13 +534,21 @@ TEST_F(PlayerWindowTest, VolumePopupTakesTheWheelAndKeysStepTheVolume) {
     QWidget* popup = player->GetDlgItem(kIdPlayerVolume);
     ASSERT_NE(popup, nullptr);
     const int before = player->Session().Volume();
-    // Hidden pop-up: the wheel does nothing.
+    // Hidden pop-up: the wheel does nothing, over the player or its video,
+    // and does not open the pop-up.
     testkit::Wheel(player.get(), QPoint(300, 200), 120);
+    testkit::Wheel(player->VideoArea(), QPoint(100, 100), 120);
+    testkit::ProcessEvents(50);
     EXPECT_EQ(player->Session().Volume(), before);
+    EXPECT_TRUE(popup->isHidden());
     player->SendMessage(UM_PLAYER_VOLUME_POPUP, 1, 0);
     EXPECT_FALSE(popup->isHidden());
     testkit::Wheel(player.get(), QPoint(300, 200), 120);
     ASSERT_TRUE(WaitUntil([&] { return player->Session().Volume() > before; }, 2000));
+    // The video area hands its wheel to the shown pop-up too.
+    const int once = player->Session().Volume();
+    testkit::Wheel(player->VideoArea(), QPoint(100, 100), 120);
+    ASSERT_TRUE(WaitUntil([&] { return player->Session().Volume() > once; }, 2000));
     const int raised = player->Session().Volume();
     player->SendMessage(UM_PLAYER_KEY, kPlayerKeyVolumeDown, 0);
     EXPECT_LT(player->Session().Volume(), raised);
