@@ -10,7 +10,6 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
-#include <QProcess>
 #include <memory>
 
 #include "BoundedCopy.h"
@@ -22,6 +21,7 @@
 #include "MprisPlayerAdapter.h"
 #include "PlaybackSession.h"
 #include "PlayerMessages.h"
+#include "PrivateBus.h"
 #include "ScratchFolder.h"
 #include "WindowTestKit.h"
 
@@ -34,27 +34,6 @@ const QString kName = QStringLiteral("org.mpris.MediaPlayer2.ZavoTV");
 const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-
-// A session bus of the test's own.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address")});
-        if (daemon_.waitForStarted(5000) && WaitUntil([this] { return daemon_.canReadLine(); }, 5000))
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    const QString& Address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
 
 // The Seeked signals the desktop hears.
 class SeekedLog : public QObject {
@@ -128,7 +107,7 @@ protected:
         return WaitUntil([&] { return Status() == status; }, 8000);
     }
 
-    PrivateBus bus_;
+    test::PrivateBus bus_;
     std::unique_ptr<testkit::MessageRecorder> library_;
     std::unique_ptr<CDlgPlayer> player_;
     MprisPlayerAdapter* adapter_ = nullptr;

@@ -9,7 +9,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "Folders.h"
 #include "MainWindowMessages.h"
 #include "PlayerAdapter.h"
+#include "PrivateBus.h"
 #include "RecordingStatistics.h"
 #include "ScratchFolder.h"
 #include "WindowTestKit.h"
@@ -35,29 +35,6 @@ const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
 const char* const kPlayerBus = "zavotv-player";
 const char* const kClientBus = "zavotv-client";
-
-// A session bus of the test's own, ended with the fixture.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address")});
-        if (daemon_.waitForStarted(5000) &&
-            WaitUntil([this] { return daemon_.canReadLine(); }, 5000)) {
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        }
-    }
-    ~PrivateBus() {
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    const QString& Address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
 
 class PlayerWiringTest : public ::testing::Test {
 protected:
@@ -129,7 +106,7 @@ protected:
         return reply.arguments().at(0).value<QDBusVariant>().variant();
     }
 
-    PrivateBus bus_;
+    test::PrivateBus bus_;
     RecordingStatistics stats_;
     std::unique_ptr<CZavoDlg> dlg_;
     std::unique_ptr<QDBusConnection> client_;

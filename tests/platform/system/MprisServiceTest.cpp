@@ -11,12 +11,12 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 #include <functional>
 #include <vector>
 
 #include "MprisService.h"
+#include "PrivateBus.h"
 
 namespace zavo {
 namespace {
@@ -75,26 +75,6 @@ public slots:
             changed.push_back(props);
     }
     void OnSeeked(qlonglong position) { seeked.push_back(position); }
-};
-
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address")});
-        if (daemon_.waitForStarted(5000) && WaitFor([this] { return daemon_.canReadLine(); }))
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    const QString& Address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
 };
 
 const QString kName = QStringLiteral("org.mpris.MediaPlayer2.ZavoTV");
@@ -160,7 +140,7 @@ protected:
                                      SLOT(OnSeeked(qlonglong))));
     }
 
-    PrivateBus bus_;
+    test::PrivateBus bus_;
     FakePlayer player_;
     std::unique_ptr<MprisService> service_;
     std::unique_ptr<QDBusConnection> client_;

@@ -7,11 +7,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 #include <memory>
 #include <vector>
 
+#include "PrivateBus.h"
 #include "ScreenSaverInhibit.h"
 
 namespace zavo {
@@ -42,27 +42,6 @@ public slots:
     void UnInhibit(unsigned cookie) { calls.push_back("UnInhibit " + QString::number(cookie)); }
 };
 
-// A dbus-daemon of the test's own.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address")});
-        if (daemon_.waitForStarted(5000) && WaitFor([this] { return daemon_.canReadLine(); }))
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    const QString& Address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
-
 class InhibitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,7 +51,7 @@ protected:
     QDBusConnection Connect(const QString& name) {
         return QDBusConnection::connectToBus(bus_.Address(), name);
     }
-    PrivateBus bus_;
+    test::PrivateBus bus_;
 };
 
 TEST_F(InhibitTest, HoldsOnceAndReturnsTheCookie) {
