@@ -138,11 +138,9 @@ struct Service {
 
 Service* g_service = nullptr;
 const bool kPrepared = [] {
-    std::string folder = zavo::test::UseScratchXdgFolders();
+    zavo::test::UseScratchXdgFolders();
     g_service = new Service;  // lives until the process ends
-    static std::string settings = folder + "/settings.ini";
-    zavo::test::WriteFile(settings, "client_api_host = " + g_service->server.Host() + "\n");
-    setenv("ZAVO_SETTINGS", settings.c_str(), 1);
+    zavo::test::UseScratchSettings("client_api_host = " + g_service->server.Host() + "\n");
     return true;
 }();
 

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -94,9 +93,7 @@ Service* g_service = nullptr;
 const bool kPrepared = [] {
     zavo::test::UseScratchXdgFolders();
     g_service = new Service;  // lives until the process ends
-    static std::string settings = zavo::test::UseScratchXdgFolders() + "/settings.ini";
-    zavo::test::WriteFile(settings, "client_api_host = " + g_service->server.Host() + "\n");
-    setenv("ZAVO_SETTINGS", settings.c_str(), 1);
+    zavo::test::UseScratchSettings("client_api_host = " + g_service->server.Host() + "\n");
     return true;
 }();
 
