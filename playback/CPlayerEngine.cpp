@@ -26,16 +26,6 @@ CPlayerEngine::CPlayerEngine(WindowHandle video, Hooks hooks)
         return self->render_ && self->render_->TargetSize(width, height, outWidth, outHeight);
     };
     options.pictureSizeCtx = this;
-    // And converted straight into the renderer's next image. Its pixels are
-    // written outside the render lock, by the presenter, the only thread
-    // that draws: nobody else reaches them until the Draw of that picture.
-    options.pictureBuffer = [](void* o, int width, int height, std::uint8_t** data,
-                               int* stride) {
-        auto* self = static_cast<CPlayerEngine*>(o);
-        std::lock_guard<std::mutex> lock(self->renderLock_);
-        return self->render_ && self->render_->PictureBuffer(width, height, data, stride);
-    };
-    options.pictureBufferCtx = this;
     player_.SetOptions(options);
 }
 

@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QThread>
 #include <cstring>
-#include <utility>
 
 #include "VideoSurface.h"
 
@@ -94,11 +93,10 @@ void CRender::RequestRepaint() {
 
 int CRender::Render(const std::uint8_t* data, int width, int height, int stride,
                     std::uint32_t format) {
-    const std::uint8_t* lent = std::exchange(lent_, nullptr);
     if (data == nullptr || width <= 0 || height <= 0 || frame_->hostGone)
         return 0;
     if (format == zavo::kPixelRgb32)
-        return RenderRgb32(data, width, height, stride, lent);
+        return RenderRgb32(data, width, height, stride);
     if (format == zavo::kPixelRgb24)
         return RenderRgb24(data, width, height, stride);
     return 0;
@@ -120,32 +118,7 @@ bool CRender::TargetSize(int width, int height, int* outWidth, int* outHeight) c
     return true;
 }
 
-namespace {
-
-// `image` as a reusable 32-bit picture of `size`: kept when it is one and
-// nobody else holds it, else a new one (null without memory).
-void MakeReusable(QImage& image, const QSize& size) {
-    if (image.size() != size || image.format() != QImage::Format_RGB32 || !image.isDetached())
-        image = QImage(size, QImage::Format_RGB32);
-}
-
-}  // namespace
-
-bool CRender::PictureBuffer(int width, int height, std::uint8_t** data, int* stride) {
-    lent_ = nullptr;
-    if (width <= 0 || height <= 0 || data == nullptr || stride == nullptr || frame_->hostGone)
-        return false;
-    MakeReusable(spare_, QSize(width, height));
-    if (spare_.isNull())
-        return false;
-    *data = spare_.bits();  // detached: no copy is made here
-    *stride = static_cast<int>(spare_.bytesPerLine());
-    lent_ = *data;
-    return true;
-}
-
-int CRender::RenderRgb32(const std::uint8_t* data, int width, int height, int stride,
-                         const std::uint8_t* lent) {
+int CRender::RenderRgb32(const std::uint8_t* data, int width, int height, int stride) {
     if (stride < width * 4)
         return 0;
     QSize area;
@@ -156,22 +129,15 @@ int CRender::RenderRgb32(const std::uint8_t* data, int width, int height, int st
         ratio = frame_->ratio;
     }
     QImage image = std::move(spare_);
-    // Converted into the memory PictureBuffer lent: the picture is in place.
-    const bool inPlace = lent != nullptr && data == lent && image.constBits() == lent &&
-                         image.size() == QSize(width, height) &&
-                         image.bytesPerLine() == stride;
-    if (!inPlace) {
-        QImage keep;  // when `data` is its pixels: alive until copied
-        if (data == image.constBits())
-            keep = image;
-        MakeReusable(image, QSize(width, height));
+    if (image.size() != QSize(width, height) || image.format() != QImage::Format_RGB32 ||
+        !image.isDetached()) {
+        image = QImage(width, height, QImage::Format_RGB32);
         if (image.isNull())
             return 0;
-        const size_t rowBytes = static_cast<size_t>(width) * 4;
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(image.scanLine(y), data + static_cast<std::ptrdiff_t>(y) * stride,
-                        rowBytes);
-        }
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(image.scanLine(y), data + static_cast<std::ptrdiff_t>(y) * stride, rowBytes);
     }
     // Made at the size TargetSize gave, the picture's rectangle is its own
     // size and it is painted as it is; otherwise (the surface was resized

@@ -53,13 +53,6 @@ public:
     // should be scaled to. false while the surface has no size. Any thread.
     bool TargetSize(int width, int height, int* outWidth, int* outHeight) const;
 
-    // Memory for the next 32-bit picture of width x height: the image the
-    // next Render takes it in, so that a picture converted straight into it
-    // is shown without a copy. Called on the thread that calls Render, which
-    // must not write into it after that Render; false when there is no
-    // memory (or the size is bad).
-    bool PictureBuffer(int width, int height, std::uint8_t** data, int* stride);
-
     // The widget drawn into; UI thread only, null until it exists.
     QWidget* Surface() const;
 
@@ -70,16 +63,12 @@ private:
     std::shared_ptr<zavo::RenderFrame> frame_;
     // 24-bit pictures: the source copy and its scaling.
     int RenderRgb24(const std::uint8_t* data, int width, int height, int stride);
-    // 32-bit pictures: copied as they are, unless already in `lent` (what
-    // PictureBuffer gave for this picture).
-    int RenderRgb32(const std::uint8_t* data, int width, int height, int stride,
-                    const std::uint8_t* lent);
+    // 32-bit pictures: copied as they are.
+    int RenderRgb32(const std::uint8_t* data, int width, int height, int stride);
 
     // State of the thread that calls Render (one at a time, under the
     // caller's render lock): the scaler, and the image of the picture before
     // the last one, reused for the next when the surface has let go of it.
     SwsContext* sws_ = nullptr;
     QImage spare_;
-    // What PictureBuffer gave last (spare_'s pixels), until the next Render.
-    const std::uint8_t* lent_ = nullptr;
 };

@@ -84,15 +84,6 @@ struct PlayerOptions {
     bool (*pictureSize)(void* ctx, int width, int height, int* outWidth,
                         int* outHeight) = nullptr;
     void* pictureSizeCtx = nullptr;
-    // With the kPixelRgb32 layout: memory of the client's to convert the
-    // next picture of width x height into (the size after pictureSize),
-    // asked on the presenter thread just before that conversion; the video
-    // callback then gets that memory, and a client that recognises it has
-    // nothing to copy. It must stay valid until that callback returns.
-    // false, or no function, keeps the engine's own buffer.
-    bool (*pictureBuffer)(void* ctx, int width, int height, std::uint8_t** data,
-                          int* stride) = nullptr;
-    void* pictureBufferCtx = nullptr;
 };
 
 }  // namespace zavo

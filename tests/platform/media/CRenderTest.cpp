@@ -332,51 +332,6 @@ TEST_F(CRenderTest, AThirtyTwoBitPictureAtTheTargetSizeIsPaintedAsItIs) {
     host_.resize(400, 200);
 }
 
-TEST_F(CRenderTest, PicturesWrittenIntoItsLentMemoryShowWithoutACopy) {
-    CRender render(&host_);
-    Pump();
-    int w = 0, h = 0;
-    ASSERT_TRUE(render.TargetSize(16, 12, &w, &h));
-    std::uint8_t* data = nullptr;
-    int stride = 0;
-    EXPECT_FALSE(render.PictureBuffer(0, h, &data, &stride));
-    std::vector<const std::uint8_t*> lent;
-    const std::uint32_t colours[] = {0xFFC81E1Eu, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu,
-                                     0xFF102030u};
-    for (std::uint32_t colour : colours) {
-        int rc = -1;
-        // As the engine does: memory asked for and written on its thread, then drawn.
-        std::thread worker([&] {
-            if (!render.PictureBuffer(w, h, &data, &stride))
-                return;
-            for (int y = 0; y < h; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-                for (int x = 0; x < w; ++x) row[x] = x % 2 ? 0xFF000000u : colour;
-            }
-            rc = render.Render(data, w, h, stride, zavo::kPixelRgb32);
-        });
-        worker.join();
-        ASSERT_EQ(rc, 1);
-        ASSERT_GE(stride, w * 4);
-        lent.push_back(data);
-        Pump();
-        const QImage shown = host_.grab().toImage();
-        const QColor want((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-        for (int x = 66; x < 66 + 6; ++x)
-            EXPECT_EQ(shown.pixelColor(x, 100), (x - 66) % 2 ? QColor(0, 0, 0) : want) << x;
-    }
-    // Shown in place: two images in turn, the one shown and the one filled.
-    std::sort(lent.begin(), lent.end());
-    EXPECT_EQ(std::unique(lent.begin(), lent.end()) - lent.begin(), 2);
-    // Pixels from elsewhere after a loan are copied, not taken for the loan.
-    ASSERT_TRUE(render.PictureBuffer(w, h, &data, &stride));
-    auto other = Stripes(w, h, 0xFF00FFFFu, 0xFF00FFFFu);
-    ASSERT_EQ(render.Render(reinterpret_cast<const std::uint8_t*>(other.data()), w, h, w * 4,
-                            zavo::kPixelRgb32),
-              1);
-    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 0, 255, 255, 0));
-}
-
 TEST_F(CRenderTest, RefusesThirtyTwoBitPicturesItCannotDraw) {
     CRender render(&host_);
     Pump();

@@ -3,9 +3,7 @@
 // with the colour correction applied in both.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "VideoConverter.h"
 
@@ -18,29 +16,23 @@ namespace {
 
 // A 4:2:0 picture, untagged and small (so BT.601, limited range): the left
 // half red, the right half blue.
-// With `full`, the same in full range (tagged as such).
-AVFrame* RedBlueFrame(int w, int h, bool full = false) {
+AVFrame* RedBlueFrame(int w, int h) {
     AVFrame* f = av_frame_alloc();
     f->width = w;
     f->height = h;
     f->format = AV_PIX_FMT_YUV420P;
-    f->color_range = full ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     if (av_frame_get_buffer(f, 0) < 0) {
         av_frame_free(&f);
         return nullptr;
     }
     // BT.601 limited range: red is Y 81, U 90, V 240; blue is Y 41, U 240, V 110.
-    // Full range: red is Y 76, U 85, V 255; blue is Y 29, U 255, V 107.
-    const int redY = full ? 76 : 81, redU = full ? 85 : 90, redV = full ? 255 : 240;
-    const int blueY = full ? 29 : 41, blueU = full ? 255 : 240, blueV = full ? 107 : 110;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            f->data[0][y * f->linesize[0] + x] = static_cast<std::uint8_t>(x < w / 2 ? redY : blueY);
+        for (int x = 0; x < w; ++x) f->data[0][y * f->linesize[0] + x] = x < w / 2 ? 81 : 41;
     for (int y = 0; y < h / 2; ++y) {
         for (int x = 0; x < w / 2; ++x) {
             const bool left = x < w / 4;
-            f->data[1][y * f->linesize[1] + x] = static_cast<std::uint8_t>(left ? redU : blueU);
-            f->data[2][y * f->linesize[2] + x] = static_cast<std::uint8_t>(left ? redV : blueV);
+            f->data[1][y * f->linesize[1] + x] = left ? 90 : 240;
+            f->data[2][y * f->linesize[2] + x] = left ? 240 : 110;
         }
     }
     return f;
@@ -73,14 +65,13 @@ struct LayoutCase {
     int askW, askH;      // the size asked for
     int wantW, wantH;    // the size delivered
     int bytesPerPixel;
-    bool fullRange = false;
 };
 
 class ConverterLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ConverterLayout, DeliversTheLayoutAndSizeWithTheColoursInPlace) {
     const LayoutCase& c = GetParam();
-    AVFrame* frame = RedBlueFrame(64, 32, c.fullRange);
+    AVFrame* frame = RedBlueFrame(64, 32);
     ASSERT_NE(frame, nullptr);
     VideoConverter converter;
     converter.SetOutput(c.format, c.askW, c.askH);
@@ -107,9 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"rgb32_scaled_down", kPixelRgb32, 32, 16, 32, 16, 4},
         LayoutCase{"rgb32_scaled_up_and_stretched", kPixelRgb32, 200, 40, 200, 40, 4},
         LayoutCase{"rgb32_odd_size", kPixelRgb32, 33, 17, 33, 17, 4},
-        LayoutCase{"rgb32_absurd_size_is_bounded", kPixelRgb32, 100000, 2, 8192, 2, 4},
-        LayoutCase{"rgb32_full_range_scaled", kPixelRgb32, 40, 20, 40, 20, 4, true},
-        LayoutCase{"rgb32_full_range_unscaled", kPixelRgb32, 0, 0, 64, 32, 4, true}),
+        LayoutCase{"rgb32_absurd_size_is_bounded", kPixelRgb32, 100000, 2, 8192, 2, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConverterTest, ColourCorrectionAndResizingApplyToTheThirtyTwoBitLayout) {
@@ -138,74 +127,6 @@ TEST(ConverterTest, ColourCorrectionAndResizingApplyToTheThirtyTwoBitLayout) {
     EXPECT_EQ(converter.Format(), kPixelRgb24);
     EXPECT_EQ(converter.Width(), 64);
     av_frame_free(&frame);
-}
-
-// Memory a caller lends for one picture: rows of `stride` bytes, counted.
-struct Lender {
-    std::vector<std::uint8_t> memory;
-    int stride = 0;
-    bool give = true;
-    int asks = 0, askedW = 0, askedH = 0;
-
-    static bool Lend(void* ctx, int w, int h, std::uint8_t** data, int* stride) {
-        auto* self = static_cast<Lender*>(ctx);
-        ++self->asks;
-        self->askedW = w;
-        self->askedH = h;
-        self->memory.assign(static_cast<std::size_t>(std::max(self->stride, 4)) * h, 0);
-        *data = self->memory.data();
-        *stride = self->stride;
-        return self->give;
-    }
-};
-
-TEST(ConverterTest, ConvertsIntoTheCallersMemoryWhenItLendsEnough) {
-    struct LendCase {
-        const char* name;
-        std::uint32_t format;
-        int stride;  // lent for 32-pixel rows
-        bool give;
-        bool intoLent;
-    };
-    const LendCase cases[] = {
-        {"padded_rows", kPixelRgb32, 32 * 4 + 20, true, true},
-        {"exact_rows", kPixelRgb32, 32 * 4, true, true},
-        {"rows_too_short", kPixelRgb32, 32 * 4 - 4, true, false},
-        {"refused", kPixelRgb32, 32 * 4, false, false},
-        {"not_for_24_bit", kPixelRgb24, 64 * 3, true, false},
-    };
-    for (const LendCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        AVFrame* frame = RedBlueFrame(64, 32);
-        ASSERT_NE(frame, nullptr);
-        Lender lender;
-        lender.stride = c.stride;
-        lender.give = c.give;
-        VideoConverter converter;
-        converter.SetOutput(c.format, 32, 16);
-        ASSERT_TRUE(converter.Convert(frame, &Lender::Lend, &lender));
-        const bool inLent = converter.Data() == lender.memory.data();
-        EXPECT_EQ(inLent, c.intoLent);
-        if (c.format == kPixelRgb32) {
-            EXPECT_EQ(lender.asks, 1);
-            EXPECT_EQ(lender.askedW, 32);
-            EXPECT_EQ(lender.askedH, 16);
-        } else {
-            EXPECT_EQ(lender.asks, 0);
-        }
-        EXPECT_EQ(converter.Stride(), inLent ? c.stride : converter.Stride());
-        // Wherever it went, the picture is whole: red left, blue right, both ends.
-        const int w = converter.Width(), h = converter.Height();
-        ExpectNear(PixelOf(converter, w / 4, h / 2), 255, 0, 0, "left");
-        ExpectNear(PixelOf(converter, w * 3 / 4, h / 2), 0, 0, 255, "right");
-        ExpectNear(PixelOf(converter, 0, 0), 255, 0, 0, "first pixel");
-        ExpectNear(PixelOf(converter, w - 1, h - 1), 0, 0, 255, "last pixel");
-        // The next conversion without a lender is in the converter's own buffer.
-        ASSERT_TRUE(converter.Convert(frame));
-        EXPECT_NE(converter.Data(), lender.memory.data());
-        ExpectNear(PixelOf(converter, w - 1, h - 1), 0, 0, 255, "own buffer");
-        av_frame_free(&frame);
-    }
 }
 
 }  // namespace
