@@ -40,12 +40,11 @@ std::string Deep(int levels) {
 class Readers : public ::testing::Test {
 protected:
     std::string Write(const std::string& body) {
-        std::string path = dir_.File("doc" + std::to_string(serial_++));
-        EXPECT_TRUE(zavo::test::WriteFile(path, body));
+        std::string path = dir_.WriteDocument(body);
+        EXPECT_FALSE(path.empty());
         return path;
     }
     ScratchFolder dir_;
-    int serial_ = 0;
 };
 
 // Documents no reader accepts; every reader gives its "no document" answer.

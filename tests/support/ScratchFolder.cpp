@@ -34,6 +34,11 @@ std::string MakeFolder() {
 
 ScratchFolder::ScratchFolder() : path_(MakeFolder()) {}
 
+std::string ScratchFolder::WriteDocument(const std::string& text) {
+    std::string path = File("doc" + std::to_string(documents_++));
+    return WriteFile(path, text) ? path : std::string();
+}
+
 ScratchFolder::~ScratchFolder() {
     RemoveTree(path_);
 }

@@ -19,9 +19,13 @@ public:
 
     const std::string& Path() const { return path_; }  // no trailing "/"
     std::string File(const std::string& name) const { return path_ + "/" + name; }
+    // Writes the text into a new file of the folder ("doc0", "doc1", ...) and returns its
+    // path; "" when it cannot be written.
+    std::string WriteDocument(const std::string& text);
 
 private:
     std::string path_;
+    int documents_ = 0;
 };
 
 // Returns the folder that now holds the XDG folders of this process.
