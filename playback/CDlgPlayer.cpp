@@ -75,7 +75,6 @@ CDlgPlayer::CDlgPlayer(QWidget* parent, PlayerHost host)
     CreateChildren();
 
     CPlayerEngine::Hooks hooks;
-    hooks.generation = [this] { return session_->Generation(); };
     hooks.volume = [this] { return session_->Volume(); };
     const WindowHandle self = Handle();
     hooks.notice = [self](EngineNotice notice, std::uint32_t generation, int w, int h) {

@@ -36,18 +36,27 @@ CPlayerEngine::~CPlayerEngine() {
     render_.reset();
 }
 
-int CPlayerEngine::Start(const std::string& address, bool cacheHttp) {
+int CPlayerEngine::Start(const std::string& address, bool cacheHttp, std::uint32_t generation) {
+    // The previous start ends first: no picture of it lands on the cleared
+    // renderer, and none of its callbacks still runs when its context goes.
+    // Its sound output goes with it (each start opens its own).
+    Stop();
+    ReleaseAudio();
     {
         std::lock_guard<std::mutex> lock(renderLock_);
         if (!render_)
             render_ = std::make_unique<CRender>(video_);
         render_->ClearBk();
     }
+    start_ = std::make_unique<StartContext>();
+    start_->engine = this;
+    start_->generation = generation;
+    void* ctx = start_.get();
     if (cacheHttp)
-        return player_.StartCacheHttp(address.c_str(), &OnVideoFrame, this, &OnAudioData, this,
-                                      &OnFormat, this, &OnStillPicture, this);
-    return player_.Start(address.c_str(), &OnVideoFrame, this, &OnAudioData, this, &OnFormat, this,
-                         &OnStillPicture, this);
+        return player_.StartCacheHttp(address.c_str(), &OnVideoFrame, ctx, &OnAudioData, ctx,
+                                      &OnFormat, ctx, &OnStillPicture, ctx);
+    return player_.Start(address.c_str(), &OnVideoFrame, ctx, &OnAudioData, ctx, &OnFormat, ctx,
+                         &OnStillPicture, ctx);
 }
 
 int CPlayerEngine::Stop() {
@@ -106,29 +115,31 @@ void CPlayerEngine::Draw(const std::uint8_t* data, int width, int height, int st
 
 void CPlayerEngine::OnVideoFrame(const std::uint8_t** planes, int width, int height, int* strides,
                                  void* ctx) {
-    auto* self = static_cast<CPlayerEngine*>(ctx);
-    if (!self || !planes || !planes[0])
+    auto* start = static_cast<StartContext*>(ctx);
+    if (!start || !planes || !planes[0])
         return;
-    const std::uint32_t generation = self->hooks_.generation();
-    if (self->pictureGeneration_.exchange(generation) != generation && self->hooks_.notice) {
+    CPlayerEngine* self = start->engine;
+    if (!start->pictureReported.exchange(true) && self->hooks_.notice) {
         // The video size is the stream's, not the size the picture was scaled to.
-        self->hooks_.notice(EngineNotice::FirstPicture, generation, self->streamWidth_.load(),
-                            self->streamHeight_.load());
+        self->hooks_.notice(EngineNotice::FirstPicture, start->generation,
+                            self->streamWidth_.load(), self->streamHeight_.load());
     }
     self->Draw(planes[0], width, height, strides[0], kPixelRgb32);
+    self->picturesDrawn_.fetch_add(1);
 }
 
 void CPlayerEngine::OnAudioData(const std::uint8_t* pcm, int bytes, void* ctx) {
-    auto* self = static_cast<CPlayerEngine*>(ctx);
-    if (!self || !pcm || bytes <= 0)
+    auto* start = static_cast<StartContext*>(ctx);
+    if (!start || !pcm || bytes <= 0)
         return;
+    CPlayerEngine* self = start->engine;
     std::unique_lock<std::mutex> lock(self->audioLock_);
     if (!self->sound_) {
         // The device opens on the first sound while playing, not while buffering.
         if (self->player_.GetState() != kPlayerPlaying)
             return;
-        const std::uint32_t generation = self->hooks_.generation();
-        if (self->soundFailedGeneration_.load() == generation)
+        // One try per start: a missing device is told once.
+        if (start->soundFailed.load())
             return;
         AudioInfo info;
         self->player_.GetAudioInfo(&info);
@@ -138,10 +149,10 @@ void CPlayerEngine::OnAudioData(const std::uint8_t* pcm, int bytes, void* ctx) {
         format.bitsPerSample = info.bitsPerSample;
         auto out = std::make_unique<SoundOutput>();
         if (!format.IsValid() || !out->Open(format)) {
-            self->soundFailedGeneration_.store(generation);
+            start->soundFailed.store(true);
             lock.unlock();
             if (self->hooks_.notice)
-                self->hooks_.notice(EngineNotice::NoSoundDevice, generation, 0, 0);
+                self->hooks_.notice(EngineNotice::NoSoundDevice, start->generation, 0, 0);
             return;
         }
         self->sound_ = std::move(out);
@@ -161,12 +172,12 @@ std::uint32_t CPlayerEngine::OnFormat(std::uint32_t, void* ctx) {
 }
 
 void CPlayerEngine::OnStillPicture(Bitmap& bitmap, void* ctx) {
-    auto* self = static_cast<CPlayerEngine*>(ctx);
-    if (!self || bitmap.IsEmpty())
+    auto* start = static_cast<StartContext*>(ctx);
+    if (!start || bitmap.IsEmpty())
         return;
     // The still is the renderer's own copy: drawn over the video rectangle
     // while paused, repainted from there.
-    self->Draw(bitmap.bits, bitmap.width, bitmap.height, bitmap.stride, bitmap.format);
+    start->engine->Draw(bitmap.bits, bitmap.width, bitmap.height, bitmap.stride, bitmap.format);
 }
 
 }  // namespace zavo

@@ -4,7 +4,7 @@
 // scaled by the volume word, stills into the renderer while paused. What the
 // engine's threads learn for the UI thread (the first picture of a request, a
 // missing sound device) goes through the notice hook, tagged with the
-// request's generation.
+// generation of the start it came from.
 #pragma once
 
 #include <atomic>
@@ -26,8 +26,6 @@ enum class EngineNotice { FirstPicture, NoSoundDevice };
 class CPlayerEngine : public PlaybackEngine {
 public:
     struct Hooks {
-        // The current request's generation (read on the engine's threads).
-        std::function<std::uint32_t()> generation;
         // The volume word's low 16 bits.
         std::function<int()> volume;
         // From an engine thread; the receiver moves it to the UI thread.
@@ -38,7 +36,7 @@ public:
     CPlayerEngine(WindowHandle video, Hooks hooks);
     ~CPlayerEngine() override;
 
-    int Start(const std::string& address, bool cacheHttp) override;
+    int Start(const std::string& address, bool cacheHttp, std::uint32_t generation) override;
     int Stop() override;
     int Pause(int pause) override { return player_.Pause(pause); }
     int SeekTime(int ms) override { return player_.SeekTime(ms); }
@@ -59,11 +57,22 @@ public:
     // Repaints the last picture (buffering) and sets the renderer's ratio.
     void RepaintPicture();
     void SetRatio(double ratio);
-    // Counters for tests: sound blocks handed to the output, sound opens.
+    // Counters for tests: sound blocks handed to the output, pictures drawn,
+    // sound opens.
     int SoundWrites() const { return soundWrites_.load(); }
+    int PicturesDrawn() const { return picturesDrawn_.load(); }
     bool SoundOpen() const;
 
 private:
+    // One start: the context its callbacks get, so that what they report
+    // carries the start they belong to, never a later one.
+    struct StartContext {
+        CPlayerEngine* engine;
+        std::uint32_t generation;
+        std::atomic<bool> pictureReported{false};
+        std::atomic<bool> soundFailed{false};
+    };
+
     static void OnVideoFrame(const std::uint8_t** planes, int width, int height, int* strides,
                              void* ctx);
     static void OnAudioData(const std::uint8_t* pcm, int bytes, void* ctx);
@@ -74,6 +83,9 @@ private:
     WindowHandle video_;
     Hooks hooks_;
     CPlayer player_;
+    // The current start's context (UI thread). It outlives its start's
+    // callbacks: the next Start replaces it only after stopping that start.
+    std::unique_ptr<StartContext> start_;
 
     // The render lock guards the renderer.
     std::mutex renderLock_;
@@ -88,9 +100,8 @@ private:
     std::vector<std::uint8_t> scaled_;  // touched by the audio thread under the lock
     // The stream's picture size, written by the presenter before each conversion.
     std::atomic<int> streamWidth_{0}, streamHeight_{0};
-    std::atomic<std::uint32_t> pictureGeneration_{0};
-    std::atomic<std::uint32_t> soundFailedGeneration_{0};
     std::atomic<int> soundWrites_{0};
+    std::atomic<int> picturesDrawn_{0};
 };
 
 }  // namespace zavo

@@ -4,6 +4,7 @@
 // tests drive the session with a scripted engine.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zavo {
@@ -12,9 +13,12 @@ class PlaybackEngine {
 public:
     virtual ~PlaybackEngine() = default;
 
-    // Opens the address in the background; cacheHttp selects the ranged
-    // on-demand fetch. 1 when the request was taken.
-    virtual int Start(const std::string& address, bool cacheHttp) = 0;
+    // Ends what plays, then opens the address in the background; cacheHttp
+    // selects the ranged on-demand fetch. Whatever the engine's threads
+    // report of this start (its first picture, a missing sound device)
+    // carries `generation`, however far the caller has moved on by the time
+    // it arrives. 1 when the request was taken.
+    virtual int Start(const std::string& address, bool cacheHttp, std::uint32_t generation) = 0;
     virtual int Stop() = 0;
     virtual int Pause(int pause) = 0;
     virtual int SeekTime(int ms) = 0;

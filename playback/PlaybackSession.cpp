@@ -119,7 +119,7 @@ bool PlaybackSession::PlayAddress(const std::string& address) {
 }
 
 void PlaybackSession::NewGeneration() {
-    generation_.fetch_add(1);
+    ++generation_;
 }
 
 void PlaybackSession::ResolveAndStart() {
@@ -142,7 +142,9 @@ void PlaybackSession::ResolveAndStart() {
         engine_.Stop();
     if (plan.prerollCounterToOne)
         prerollCounter_ = 1;
-    engine_.Start(plan.address, plan.call == EngineStart::StartCacheHttp);
+    // What the engine reports of this start carries this generation; the
+    // next stop or start moves it on, and a late report is dropped.
+    engine_.Start(plan.address, plan.call == EngineStart::StartCacheHttp, generation_);
     if (plan.handVideoToEndPanel)
         view_.HandVideoToEndPanel(video_);
     if (plan.pauseAfterStart)
@@ -390,7 +392,7 @@ void PlaybackSession::LayoutVideoArea() {
 // ---- engine reports --------------------------------------------------------
 
 void PlaybackSession::OnFirstPicture(std::uint32_t generation, int width, int height) {
-    if (generation != generation_.load() || firstPictureSeen_)
+    if (generation != generation_ || firstPictureSeen_)
         return;
     videoWidth_ = width;
     videoHeight_ = height;
@@ -410,7 +412,7 @@ void PlaybackSession::OnFirstPicture(std::uint32_t generation, int width, int he
 }
 
 void PlaybackSession::OnSoundDeviceMissing(std::uint32_t generation) {
-    if (generation != generation_.load())
+    if (generation != generation_)
         return;
     StopPlayback(false, false);
     if (soundNoticeGeneration_ == generation)

@@ -3,9 +3,10 @@
 // position, the pre-roll advertisement's steps, the once-a-second tick, the
 // automatic hiding of the controls, clicks and keys. It drives the engine
 // through PlaybackEngine and the windows through PlayerView; everything runs
-// on the UI thread. Work the engine's threads report (the first picture, a
-// missing sound device) arrives tagged with the request's generation, and
-// work of an older request is dropped.
+// on the UI thread. Every start and every stop is a new generation; work the
+// engine's threads report (the first picture, a missing sound device) arrives
+// tagged with the generation of the start it came from, and work of any
+// start but the current one is dropped.
 #pragma once
 
 #include <atomic>
@@ -95,8 +96,10 @@ public:
     void OnActivationChanged();
     void SetPlayerKeysEnabled(bool enabled) { playerKeys_ = enabled; }
 
-    // From the engine's threads (through the window, on the UI thread).
-    std::uint32_t Generation() const { return generation_.load(); }
+    // The current generation; the engine is given it with each start. The
+    // reports of the engine's threads, moved to the UI thread by the window,
+    // carry the generation of their start.
+    std::uint32_t Generation() const { return generation_; }
     void OnFirstPicture(std::uint32_t generation, int width, int height);
     void OnSoundDeviceMissing(std::uint32_t generation);
     // On every resize of the player window.
@@ -189,7 +192,7 @@ private:
     VideoRect videoRect_;
     PictureSettings picture_;
     std::atomic<int> volume_{32767};
-    std::atomic<std::uint32_t> generation_{0};
+    std::uint32_t generation_ = 0;
     // The generation that was told about a missing sound device.
     std::uint32_t soundNoticeGeneration_ = 0;
     bool clickPending_ = false;

@@ -8,14 +8,17 @@
 
 namespace zavo::test {
 
-int FakeEngine::Start(const std::string& address, bool cacheHttp) {
+int FakeEngine::Start(const std::string& address, bool cacheHttp, std::uint32_t generation) {
     log_->push_back(std::string(cacheHttp ? "engine start-cache " : "engine start ") + address);
+    starts.push_back(generation);
     state = 6;
     return 1;
 }
 
 int FakeEngine::Stop() {
     log_->push_back("engine stop");
+    if (onStop)
+        onStop();
     state = 1;
     return 1;
 }

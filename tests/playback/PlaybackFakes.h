@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,7 +19,7 @@ class FakeEngine : public PlaybackEngine {
 public:
     explicit FakeEngine(std::vector<std::string>* log) : log_(log) {}
 
-    int Start(const std::string& address, bool cacheHttp) override;
+    int Start(const std::string& address, bool cacheHttp, std::uint32_t generation) override;
     int Stop() override;
     int Pause(int pause) override;
     int SeekTime(int ms) override;
@@ -32,6 +33,12 @@ public:
 
     int state = 0;
     int all = 0, cur = 0, cached = 0;
+    // Runs inside Stop: a callback of the stopped start still in flight,
+    // which Stop waits for.
+    std::function<void()> onStop;
+    // The generation each start was given, in order; 0 before the first.
+    std::vector<std::uint32_t> starts;
+    std::uint32_t LastStart() const { return starts.empty() ? 0 : starts.back(); }
     float speed = -1;
     int loaded = 0, total = 0;
 

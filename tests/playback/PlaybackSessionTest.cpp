@@ -77,7 +77,7 @@ protected:
         view.adPlayed = true;
         Tick();
         engine.state = kPlayerBuffering;
-        session->OnFirstPicture(session->Generation(), 1280, 720);
+        session->OnFirstPicture(engine.LastStart(), 1280, 720);
         engine.state = kPlayerPlaying;
         Tick();
     }

@@ -25,18 +25,19 @@
 namespace zavo {
 namespace {
 
-// CPlayer behind the session's interface; first pictures are queued by
-// generation for the test's "UI thread" to hand to the session.
+// CPlayer behind the session's interface; first pictures are queued by the
+// generation of their start for the test's "UI thread" to hand to the session.
 class RealEngine : public PlaybackEngine {
 public:
-    explicit RealEngine(PlaybackSession** session) : session_(session) {
+    RealEngine() {
         PlayerOptions options;
         player_.SetOptions(options);
     }
-    int Start(const std::string& address, bool cacheHttp) override {
-        // Pictures from now on belong to this request (the engine returns from
-        // a start only when no callback of the previous one runs).
-        started_.store((*session_)->Generation());
+    int Start(const std::string& address, bool cacheHttp, std::uint32_t generation) override {
+        // Pictures from now on belong to this start (CPlayer ends the previous
+        // one before this one delivers anything).
+        player_.Stop();
+        started_.store(generation);
         if (cacheHttp)
             return player_.StartCacheHttp(address.c_str(), &OnVideo, this, &OnAudio, this, nullptr,
                                           nullptr, nullptr, nullptr);
@@ -54,7 +55,7 @@ public:
     int SetColor(int b, int c, int s) override { return player_.SetColor(b, c, s); }
     void ReleaseAudio() override {}
 
-    // The first pictures reported so far, by the generation current when they came.
+    // The first pictures reported so far, by the generation of their start.
     std::vector<std::uint32_t> TakeReports() {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<std::uint32_t> out;
@@ -72,7 +73,6 @@ private:
     }
     static void OnAudio(const std::uint8_t*, int, void*) {}
 
-    PlaybackSession** session_;
     CPlayer player_;
     std::atomic<std::uint32_t> started_{0};
     std::mutex mutex_;
@@ -86,10 +86,9 @@ TEST(SessionEngineLoopTest, StartSeekStopLoopKeepsOnlyTheCurrentRequestsPictures
     test::FakeView view(&log);
     AddressSigner signer;
     SourceResolver resolver({&signer, nullptr, nullptr});
-    PlaybackSession* session = nullptr;
-    RealEngine engine(&session);
+    RealEngine engine;
     PlaybackSession real(engine, resolver, view);
-    session = &real;
+    PlaybackSession* session = &real;
 
     for (int round = 0; round < 12; ++round) {
         PlayItem video{};
