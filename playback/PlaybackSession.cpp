@@ -145,8 +145,11 @@ void PlaybackSession::ResolveAndStart() {
     // What the engine reports of this start carries this generation; the
     // next stop or start moves it on, and a late report is dropped.
     engine_.Start(plan.address, plan.call == EngineStart::StartCacheHttp, generation_);
+    // The end panel offers what relates to the video being played; a channel
+    // or an address has no video record, and the one kept from an earlier
+    // request is not what plays.
     if (plan.handVideoToEndPanel)
-        view_.HandVideoToEndPanel(video_);
+        view_.HandVideoToEndPanel(PlaysVideoRecord() ? video_ : PlayItem{});
     if (plan.pauseAfterStart)
         engine_.Pause(1);
     // The advertisement starts with the request; the tick would start it too.

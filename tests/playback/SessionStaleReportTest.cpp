@@ -2,7 +2,7 @@
 // engine: a picture or a missing sound device that the engine's threads
 // reported for a start the session has since stopped or replaced changes
 // nothing, whichever way the session moved on; the current start's reports
-// still count.
+// still count; the end panel is handed only the video being played.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -193,6 +193,23 @@ TEST_F(StaleReportTest, NextVideoKeepsItsOwnPositionUntilItsOwnPicture) {
     engine.cur = 12000;
     session.StopPlayback(true, true);
     EXPECT_EQ(view.storedMemorytime, 12000);
+}
+
+TEST_F(StaleReportTest, EndPanelIsHandedOnlyTheVideoThatPlays) {
+    ASSERT_TRUE(session.PlayVideo(Video("301", kFilm, 0)));
+    EXPECT_EQ(view.endPanelVideos, std::vector<std::string>{"301"});
+    // An http address or an http channel after it is no video record: the
+    // panel forgets 301 (no related list, no replay of it).
+    ASSERT_TRUE(session.PlayAddress("http://127.0.0.1/vod/other.mp4"));
+    session.OnTimer(kSessionTimerAddress);
+    ChannelItem channel{};
+    CopyText(channel.id, "2002");
+    CopyText(channel.title, "News");
+    CopyText(channel.url, "http://127.0.0.1/live/news.ts");
+    ASSERT_TRUE(session.PlayChannel(channel));
+    EXPECT_EQ(view.endPanelVideos, (std::vector<std::string>{"301", "", ""}));
+    ASSERT_TRUE(session.PlayVideo(Video("302", kFilm, 0)));
+    EXPECT_EQ(view.endPanelVideos, (std::vector<std::string>{"301", "", "", "302"}));
 }
 
 }  // namespace
