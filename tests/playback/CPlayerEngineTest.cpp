@@ -114,10 +114,12 @@ TEST_F(EngineStartTest, MissingSoundDeviceIsToldOncePerStartWithItsGeneration) {
     // A sound driver that does not exist: opening the device fails.
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ASSERT_EQ(engine->Start(film, false, 3), 1);
-    const bool first = WaitUntil([&] { return !Only(notices, EngineNotice::NoSoundDevice).empty(); }, 10000);
+    const bool first =
+        WaitUntil([&] { return !Only(notices, EngineNotice::NoSoundDevice).empty(); }, 10000);
     const bool more = first && MorePictures(10);  // more sound came meanwhile
     ASSERT_EQ(engine->Start(film, false, 4), 1);
-    const bool second = WaitUntil([&] { return Only(notices, EngineNotice::NoSoundDevice) != "3 "; }, 10000);
+    const bool second =
+        WaitUntil([&] { return Only(notices, EngineNotice::NoSoundDevice) != "3 "; }, 10000);
     const bool moreAgain = second && MorePictures(10);
     engine->Stop();
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -35,7 +35,9 @@ PlayItem Video(const char* id, const char* url, int memorytime) {
 class StaleReportTest : public ::testing::Test {
 protected:
     StaleReportTest()
-        : engine(&log), view(&log), resolver({&signer, nullptr, nullptr}),
+        : engine(&log),
+          view(&log),
+          resolver({&signer, nullptr, nullptr}),
           session(engine, resolver, view) {
         localFile = scratch.File("clip.mkv");
         test::WriteFile(localFile, "not really a film");
