@@ -118,6 +118,10 @@ void WebView::Init() {
     view_ = new QWebEngineView(this);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(view_);
+    // A shown engine view starts a render process even with no document, and
+    // that process stays for the view's life: a view that has never loaded
+    // stays hidden, and its first navigation shows it.
+    view_->hide();
     page_ = new WebPage(this);
     view_->setPage(page_);
 
@@ -184,6 +188,11 @@ bool WebView::Navigate(const QString& address) {
         return false;
     }
     bridge_->HostNavigationStarted(hasDocument_ ? Url() : QUrl());
+    if (view_->isHidden()) {
+        view_->show();
+        // The page starts at the view's final size, not at a hidden widget's.
+        layout()->activate();
+    }
     page_->load(url);
     return true;
 }

@@ -49,7 +49,8 @@ public:
     ~WebView() override;
 
     // Loads an http or file address, or a local path (relative to the working
-    // folder). False, and nothing loaded, for a refused scheme.
+    // folder). False, and nothing loaded, for a refused scheme. Until the
+    // first call the engine's view stays hidden and no render process runs.
     bool Navigate(const QString& address);
     QUrl Url() const;
     // True once a document has been committed (the view is not empty).

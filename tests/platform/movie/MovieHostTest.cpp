@@ -209,7 +209,10 @@ TEST(MovieHostWhenShownTest, TheMovieLoadsAtTheFirstShowOfItsWindow) {
     ASSERT_TRUE(test::WaitUntil([&] { return host->IsLoaded(); }));
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(host->LoadPending());
-    EXPECT_TRUE(std::find(commands.begin(), commands.end(), "load_complete") != commands.end());
+    // The movie's command comes through the bridge, which may attach after the load.
+    EXPECT_TRUE(test::WaitUntil([&] {
+        return std::find(commands.begin(), commands.end(), "load_complete") != commands.end();
+    }));
 
     // A later movie in a shown host loads at once; hiding and showing again loads nothing more.
     ASSERT_TRUE(host->LoadMovie(0, "skin/loading3.swf"));

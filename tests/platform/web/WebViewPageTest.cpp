@@ -199,6 +199,40 @@ TEST_F(PageTest, InputFilterSeesThePageEventsFirst) {
     EXPECT_EQ(seen, (std::vector<QPoint>{QPoint(50, 60), QPoint(70, 80)}));
 }
 
+// A shown view with no document must not hold a render process (one would
+// stay for the view's life); its first navigation shows the page at the
+// view's own size.
+TEST_F(PageTest, ViewStartsItsRenderProcessAtItsFirstNavigation) {
+    WebView idle(BridgeOriginPolicy(server_->Host(), QString()), nullptr);
+    idle.resize(300, 200);
+    idle.show();
+    // The other view's whole load gives the engine time to start a process
+    // for the idle one, as it would for a shown empty view.
+    ASSERT_TRUE(Load("/size.html", R"(<html><body><script>
+      window.external.report(window.innerWidth + 'x' + window.innerHeight);
+    </script></body></html>)"));
+    ASSERT_TRUE(WaitForReports(1));
+    test::Pump(300);
+    EXPECT_EQ(idle.RenderProcessId(), 0);
+    EXPECT_FALSE(idle.HasDocument());
+    EXPECT_GT(view_->RenderProcessId(), 0);
+    EXPECT_EQ(reports_[0], "400x300");
+    ASSERT_NE(view_->RenderWidget(), nullptr);
+    EXPECT_TRUE(view_->RenderWidget()->isVisible());
+    EXPECT_EQ(view_->RenderWidget()->size(), QSize(400, 300));
+
+    // Navigated while its window is hidden, a view shows with the window.
+    WebView later(BridgeOriginPolicy(server_->Host(), QString()), nullptr);
+    later.resize(320, 240);
+    bool loaded = false;
+    QObject::connect(&later, &WebView::loadFinished, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(later.Navigate(server_->Url("/size.html")));
+    ASSERT_TRUE(test::WaitUntil([&] { return loaded; }));
+    later.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return later.RenderWidget() != nullptr && later.RenderWidget()->isVisible(); }));
+    EXPECT_EQ(later.RenderWidget()->size(), QSize(320, 240));
+}
+
 // Last in this program: a killed render process is not reused by the tests
 // that follow.
 TEST_F(PageTest, PageIsReloadedWhenItsRenderProcessDies) {
