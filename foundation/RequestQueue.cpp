@@ -25,12 +25,41 @@ RequestQueue::~RequestQueue() {
 }
 
 void RequestQueue::StartWorkers() {
-    if (!workers_.empty())
+    {
+        std::lock_guard<std::mutex> spawn(spawnLock_);
+        if (started_)
+            return;
+        started_ = true;
+        workers_.emplace_back([this] { WorkerLoop(); });
+        std::lock_guard<std::mutex> lock(lock_);
+        ++running_;
+    }
+    GrowToNeed();
+}
+
+int RequestQueue::RunningWorkers() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return running_;
+}
+
+void RequestQueue::GrowToNeed() {
+    std::lock_guard<std::mutex> spawn(spawnLock_);
+    if (!started_)
         return;
-    for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            const std::size_t free = static_cast<std::size_t>(running_ - sending_);
+            if (running_ >= workerCount_ || jobs_.size() <= free)
+                return;
+            ++running_;
+        }
+        workers_.emplace_back([this] { WorkerLoop(); });
+    }
 }
 
 void RequestQueue::StopWorkers() {
+    std::lock_guard<std::mutex> spawn(spawnLock_);
     {
         std::lock_guard<std::mutex> lock(idleLock_);
         stop_.store(true);
@@ -38,8 +67,10 @@ void RequestQueue::StopWorkers() {
     idle_.notify_all();
     for (std::thread& t : workers_) t.join();
     workers_.clear();
+    started_ = false;
     {
         std::lock_guard<std::mutex> lock(lock_);
+        running_ = 0;
         jobs_.clear();
     }
     stop_.store(false);
@@ -53,20 +84,29 @@ void RequestQueue::Push(const RequestJob& job) {
     Terminate(copy->responseFile);
     Terminate(copy->body);
     Terminate(copy->tag);
-    std::lock_guard<std::mutex> lock(lock_);
-    jobs_.push_back(std::move(copy));
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        jobs_.push_back(std::move(copy));
+        if (running_ == 0 || running_ >= workerCount_ ||
+            jobs_.size() <= static_cast<std::size_t>(running_ - sending_))
+            return;  // not started, at the limit, or a free worker takes it at its next look
+    }
+    GrowToNeed();
 }
 
 bool RequestQueue::Pop(RequestJob* job) {
-    return Take(job, false);
+    std::unique_ptr<RequestJob> front = Take(false);
+    if (front && job != nullptr)
+        *job = *front;
+    return front != nullptr;
 }
 
-bool RequestQueue::Take(RequestJob* job, bool byWorker) {
+std::unique_ptr<RequestJob> RequestQueue::Take(bool byWorker) {
     std::unique_ptr<RequestJob> front;
     {
         std::lock_guard<std::mutex> lock(lock_);
         if (jobs_.empty())
-            return false;
+            return nullptr;
         front = std::move(jobs_.front());
         jobs_.pop_front();
         // Counted in the same step as the removal, so WaitIdle never sees a
@@ -74,12 +114,11 @@ bool RequestQueue::Take(RequestJob* job, bool byWorker) {
         if (byWorker)
             ++sending_;
     }
-    const bool worth = Worth(*front);
-    if (worth && job != nullptr)
-        *job = *front;
-    if (byWorker && !worth)
+    if (Worth(*front))
+        return front;
+    if (byWorker)
         FinishedOne();
-    return worth;
+    return nullptr;
 }
 
 bool RequestQueue::Worth(const RequestJob& front) const {
@@ -127,10 +166,10 @@ std::size_t RequestQueue::Pending() const {
 }
 
 void RequestQueue::WorkerLoop() {
-    auto job = std::make_unique<RequestJob>();
+    // A worker holds a job only while it sends it: an idle one keeps no copy.
     while (!stop_.load()) {
-        job->Reset();
-        if (!Take(job.get(), true)) {
+        std::unique_ptr<RequestJob> job = Take(true);
+        if (!job) {
             std::unique_lock<std::mutex> lock(idleLock_);
             idle_.wait_for(lock, std::chrono::milliseconds(kRequestPollMs),
                            [this] { return stop_.load(); });

@@ -57,7 +57,7 @@ struct RequestJob {
 
 class RequestQueue {
 public:
-    // workerCount workers (at least 1); notifier may be set later.
+    // At most workerCount workers (at least 1); notifier may be set later.
     explicit RequestQueue(int workerCount, WindowNotifier* notifier = nullptr);
     // Stops the workers if they run.
     ~RequestQueue();
@@ -65,9 +65,17 @@ public:
     RequestQueue& operator=(const RequestQueue&) = delete;
 
     void SetNotifier(WindowNotifier* notifier) { notifier_.store(notifier); }
+    // The most workers that send at once.
     int WorkerCount() const { return workerCount_; }
+    // Workers started so far (0 before StartWorkers and after StopWorkers).
+    int RunningWorkers() const;
 
-    // Starts all workers at once (nothing when they already run). Main thread.
+    // Lets workers run (nothing when they already do). The pool grows to
+    // need: a job pushed while every running worker is sending starts one
+    // more, up to WorkerCount(); a started worker stays until StopWorkers, so
+    // jobs are sent as many at once as before, without idle threads that
+    // were never needed. Starts one worker, or one per job already waiting.
+    // Main thread.
     void StartWorkers();
     // Sets the stop flag, waits for every worker to end (a transfer reading a
     // body is cut and its part deleted; a connect in progress ends at the
@@ -76,7 +84,8 @@ public:
     void StopWorkers();
 
     // Appends a copy of the job (each text is terminated within its width).
-    // Any thread; holds the lock only for the append.
+    // Any thread; holds the lock only for the append, and starts a worker
+    // when none is free.
     void Push(const RequestJob& job);
     // Takes the front job into *job. True only when a job was taken and is
     // worth sending: its window is set and still exists, its url and verb are
@@ -94,23 +103,32 @@ public:
 private:
     void WorkerLoop();
     void Notify(const RequestJob& job);
+    // Starts workers while jobs wait for more of them than are free, up to
+    // the limit; nothing unless started. Takes spawnLock_.
+    void GrowToNeed();
 
     const int workerCount_;
     std::atomic<WindowNotifier*> notifier_;
     std::atomic<bool> stop_{false};  // written by the main thread, read by workers and transfers
 
-    bool Take(RequestJob* job, bool byWorker);
+    // The front job, or null when none waits or it is not worth sending.
+    std::unique_ptr<RequestJob> Take(bool byWorker);
     bool Worth(const RequestJob& front) const;
     void FinishedOne();
 
-    mutable std::mutex lock_;  // guards jobs_ and sending_
+    mutable std::mutex lock_;  // guards jobs_, sending_ and running_
     std::deque<std::unique_ptr<RequestJob>> jobs_;
     int sending_ = 0;                 // jobs taken by workers and not yet finished
+    int running_ = 0;                 // workers started; running_ - sending_ are free
     std::condition_variable wentIdle_;  // with lock_: signalled when a worker finishes a job
 
     std::mutex idleLock_;  // with idle_: lets StopWorkers cut an idle worker's 40 ms sleep
     std::condition_variable idle_;
-    std::vector<std::thread> workers_;  // main thread only
+    // Taken before lock_ (never the other way): guards workers_ and started_,
+    // so a Push on any thread and StopWorkers never start and join at once.
+    std::mutex spawnLock_;
+    bool started_ = false;
+    std::vector<std::thread> workers_;
 };
 
 // Frees the tag block of a UM_REQUEST_DONE notice.
@@ -118,8 +136,8 @@ void FreeRequestTag(WParam block);
 
 }  // namespace zavo
 
-// The queue of the process, created on the first call with twice the
-// processor count of workers.
+// The queue of the process, created on the first call with at most twice
+// the processor count of workers.
 zavo::RequestQueue* GetRequestQueue();
 void StartRequestWorkers(zavo::RequestQueue* queue);
 // Push and Pop on the queue of the process.

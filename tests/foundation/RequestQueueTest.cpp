@@ -180,6 +180,47 @@ TEST_F(RequestQueueTest, TwoWorkersSendTwoJobsAtOnceAndTheThirdWhenOneIsFree) {
     EXPECT_EQ(requests[2].target, "/j2");  // taken in the order pushed
 }
 
+// The pool grows to need: one worker while nothing waits, one more for each job
+// pushed while every worker is sending, never more than the limit; all of them
+// send at once, and a stop and a new start begin again from one.
+TEST_F(RequestQueueTest, WorkersStartWhenJobsNeedThemUpToTheLimit) {
+    Gate gate;
+    RawHttpServer server([&](const RawRequest&) {
+        gate.Wait();
+        RawReply reply;
+        reply.body = "ok";
+        return reply;
+    });
+    zavo::RequestQueue queue(4, &notifier_);
+    EXPECT_EQ(queue.RunningWorkers(), 0);
+    queue.StartWorkers();
+    EXPECT_EQ(queue.RunningWorkers(), 1);
+    std::this_thread::sleep_for(100ms);  // a few idle polls start nothing
+    EXPECT_EQ(queue.RunningWorkers(), 1);
+
+    for (int i = 0; i < 3; ++i)
+        queue.Push(Job(server.Url("/a" + std::to_string(i)), dir_.File("a" + std::to_string(i)), "a"));
+    ASSERT_TRUE(server.WaitForRequests(3, 20s));  // three held in the server at once
+    EXPECT_EQ(queue.RunningWorkers(), 3);
+    for (int i = 0; i < 3; ++i)
+        queue.Push(Job(server.Url("/b" + std::to_string(i)), dir_.File("b" + std::to_string(i)), "b"));
+    ASSERT_TRUE(server.WaitForRequests(4, 20s));
+    EXPECT_FALSE(server.WaitForRequests(5, 300ms));  // four is the limit
+    EXPECT_EQ(queue.RunningWorkers(), 4);
+    gate.Release(6);
+    ASSERT_TRUE(notifier_.WaitForNotices(6, 20s));
+    EXPECT_EQ(queue.RunningWorkers(), 4);  // started workers stay
+
+    queue.StopWorkers();
+    EXPECT_EQ(queue.RunningWorkers(), 0);
+    queue.Push(Job(server.Url("/c"), dir_.File("c"), "c"));
+    EXPECT_EQ(queue.RunningWorkers(), 0);  // stopped: nothing starts
+    queue.StartWorkers();
+    gate.Release(1);
+    ASSERT_TRUE(notifier_.WaitForNotices(7, 20s));
+    EXPECT_EQ(queue.RunningWorkers(), 1);
+}
+
 TEST_F(RequestQueueTest, JobsNotWorthSendingAreDroppedWithoutARequest) {
     RawHttpServer server(zavo::test::Always(RawReply()));
     zavo::RequestQueue queue(1, &notifier_);
