@@ -35,11 +35,16 @@ int CPictureButton::SetStateImage(const QImage& image, bool hovered, bool select
 }
 
 void CPictureButton::SetAllStateImages(const QImage& image) {
-    for (bool hovered : {false, true}) {
-        for (bool selected : {false, true}) {
-            SetStateImage(image, hovered, selected);
-        }
+    if (image.isNull()) {
+        return;
     }
+    // One copy of the pixels, shared by the four states (a button of the guide holds its
+    // channel's picture once, not four times).
+    const QImage own = image.copy();
+    for (QImage& state : images_) {
+        state = own;
+    }
+    update();
 }
 
 int CPictureButton::LoadHoverImage(bool selected, const QString& path) {

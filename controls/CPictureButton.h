@@ -17,6 +17,7 @@ public:
 
     // Stores a copy of `image` for the state; -1 (and nothing changes) when it is empty.
     int SetStateImage(const QImage& image, bool hovered, bool selected);
+    // One copy of `image` for all four states, which share its pixels.
     void SetAllStateImages(const QImage& image);
     // Loads the hovered image of `selected` from a file: 0, or -1 when the path is empty or
     // the file cannot be decoded (the old image stays).

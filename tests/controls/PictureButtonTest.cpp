@@ -98,6 +98,33 @@ TEST_F(PictureButtonTest, SameImageInEveryStateStillTogglesOnEveryClick) {
     }
 }
 
+// The four states hold one copy of the pixels: the caller's image may change or go.
+TEST_F(PictureButtonTest, AllStatesShareOneCopyOfTheImage) {
+    std::vector<uchar> pixels(20 * 20 * 4, 0);
+    {
+        QImage borrowed(pixels.data(), 20, 20, QImage::Format_ARGB32_Premultiplied);
+        borrowed.fill(QColor(255, 144, 0));
+        button->SetAllStateImages(borrowed);
+    }
+    std::fill(pixels.begin(), pixels.end(), uchar(0));  // the caller reuses its buffer
+    const uchar* shared = button->StateImage(false, false).constBits();
+    EXPECT_NE(shared, pixels.data());
+    for (bool hovered : {false, true}) {
+        for (bool selected : {false, true}) {
+            const QImage& state = button->StateImage(hovered, selected);
+            EXPECT_EQ(state.constBits(), shared) << hovered << selected;
+            EXPECT_EQ(state.pixelColor(3, 3), QColor(255, 144, 0)) << hovered << selected;
+        }
+    }
+    // Changing one state later leaves the others as they were.
+    ASSERT_EQ(button->SetStateImage(HalfOrange(), true, false), 0);
+    EXPECT_EQ(button->StateImage(false, false).constBits(), shared);
+    EXPECT_EQ(button->StateImage(true, false).pixelColor(15, 5).alpha(), 0);
+    EXPECT_EQ(button->StateImage(false, false).pixelColor(15, 5), QColor(255, 144, 0));
+    button->SetAllStateImages(QImage());  // an empty image changes nothing
+    EXPECT_EQ(button->StateImage(false, false).constBits(), shared);
+}
+
 TEST_F(PictureButtonTest, LeavingRepaintsNormalAndTellsTheParentTheSelectedState) {
     for (bool selected : {false, true}) {
         parent.notices.clear();
