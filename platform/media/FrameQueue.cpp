@@ -6,6 +6,12 @@ FrameQueue::FrameQueue(int capacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
 FrameQueue::~FrameQueue() {
     Flush();
+    std::lock_guard<std::mutex> lock(mutex_);
+    FreeRetiredLocked();
+}
+
+void FrameQueue::FreeRetiredLocked() {
+    av_frame_free(&retired_);
 }
 
 bool FrameQueue::Push(const Entry& entry) {
@@ -16,26 +22,37 @@ bool FrameQueue::Push(const Entry& entry) {
         av_frame_free(&f);
         return false;
     }
-    entries_.push_back(entry);
+    entries_.push_back(Slot{nextId_++, entry});
     cv_.notify_all();
     return true;
 }
 
 bool FrameQueue::Peek(Entry* entry, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
+    // The consumer is done with what it was lent before.
+    FreeRetiredLocked();
+    lentRetired_ = false;
+    lentId_ = 0;
     if (!cv_.wait_for(lock, timeout, [&] { return aborted_ || !entries_.empty(); }))
         return false;
     if (aborted_)
         return false;
-    *entry = entries_.front();
+    lentId_ = entries_.front().id;
+    *entry = entries_.front().entry;
     return true;
 }
 
 void FrameQueue::Pop() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (entries_.empty())
+    FreeRetiredLocked();
+    const bool retired = lentRetired_;
+    const std::uint64_t lent = lentId_;
+    lentRetired_ = false;
+    lentId_ = 0;
+    // A flush took the lent entry: what is queued now was never seen.
+    if (retired || entries_.empty() || (lent != 0 && entries_.front().id != lent))
         return;
-    av_frame_free(&entries_.front().frame);
+    av_frame_free(&entries_.front().entry.frame);
     entries_.pop_front();
     cv_.notify_all();
 }
@@ -47,7 +64,16 @@ int FrameQueue::Count() const {
 
 void FrameQueue::Flush() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Entry& e : entries_) av_frame_free(&e.frame);
+    for (Slot& s : entries_) {
+        if (s.id == lentId_ && !lentRetired_) {
+            // The consumer may be reading it: freed at its next Peek or Pop.
+            FreeRetiredLocked();
+            retired_ = s.entry.frame;
+            lentRetired_ = true;
+        } else {
+            av_frame_free(&s.entry.frame);
+        }
+    }
     entries_.clear();
     cv_.notify_all();
 }

@@ -112,5 +112,66 @@ TEST(FrameQueueTest, PushWaitsWhileFullUntilPopOrFlush) {
     EXPECT_FALSE(q.Push({av_frame_alloc(), 3, 0, 0}));
 }
 
+// A frame whose pixels report when they are freed.
+AVFrame* TrackedFrame(bool* freed) {
+    AVFrame* f = av_frame_alloc();
+    f->buf[0] = av_buffer_create(
+        static_cast<std::uint8_t*>(av_malloc(64)), 64,
+        [](void* opaque, std::uint8_t* data) {
+            *static_cast<bool*>(opaque) = true;
+            av_free(data);
+        },
+        freed, 0);
+    f->data[0] = f->buf[0]->data;
+    return f;
+}
+
+TEST(FrameQueueTest, APeekedPictureOutlivesAFlushUntilTheConsumerMovesOn) {
+    FrameQueue q(3);
+    bool firstFreed = false, secondFreed = false, laterFreed = false;
+    ASSERT_TRUE(q.Push({TrackedFrame(&firstFreed), 1, 0, 0}));
+    ASSERT_TRUE(q.Push({TrackedFrame(&secondFreed), 1, 40, 0}));
+    FrameQueue::Entry e;
+    ASSERT_TRUE(q.Peek(&e, 0ms));
+    // A seek flushes while the presenter still converts the first picture.
+    q.Flush();
+    EXPECT_TRUE(secondFreed);
+    EXPECT_FALSE(firstFreed);
+    EXPECT_EQ(e.frame->data[0], e.frame->buf[0]->data);
+    // The seek's first picture arrives before the presenter's Pop: that Pop
+    // frees what it was lent and leaves the new picture queued.
+    ASSERT_TRUE(q.Push({TrackedFrame(&laterFreed), 2, 0, 0}));
+    q.Pop();
+    EXPECT_TRUE(firstFreed);
+    EXPECT_FALSE(laterFreed);
+    EXPECT_EQ(q.Count(), 1);
+    ASSERT_TRUE(q.Peek(&e, 0ms));
+    EXPECT_EQ(e.serial, 2);
+    q.Pop();
+    EXPECT_TRUE(laterFreed);
+    EXPECT_EQ(q.Count(), 0);
+}
+
+TEST(FrameQueueTest, ALentPictureFlushedTwiceIsFreedOnceAndNeverLeaks) {
+    bool freed = false, last = false;
+    {
+        FrameQueue q(2);
+        ASSERT_TRUE(q.Push({TrackedFrame(&freed), 1, 0, 0}));
+        FrameQueue::Entry e;
+        ASSERT_TRUE(q.Peek(&e, 0ms));
+        q.Flush();
+        q.Flush();  // a second seek before the presenter looks again
+        EXPECT_FALSE(freed);
+        EXPECT_FALSE(q.Peek(&e, 0ms));  // nothing queued; the lent one goes
+        EXPECT_TRUE(freed);
+        // Lent and flushed again, then the queue goes with the player.
+        ASSERT_TRUE(q.Push({TrackedFrame(&last), 3, 0, 0}));
+        ASSERT_TRUE(q.Peek(&e, 0ms));
+        q.Flush();
+        EXPECT_FALSE(last);
+    }
+    EXPECT_TRUE(last);
+}
+
 }  // namespace
 }  // namespace zavo
