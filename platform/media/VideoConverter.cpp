@@ -28,11 +28,27 @@ int GainFixed(int v) {
     return ((v + 100) * (1 << 16) + 50) / 100;
 }
 
+// 4:2:0 planar pictures, scaled in their own layout before converting.
+bool ScalesInPlanes(int format) {
+    return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
+}
+
 }  // namespace
 
 VideoConverter::~VideoConverter() {
     sws_freeContext(sws_);
+    FreeIntermediate();
     av_free(buffer_);
+}
+
+void VideoConverter::FreeIntermediate() {
+    sws_freeContext(scaleSws_);
+    scaleSws_ = nullptr;
+    av_freep(&mid_[0]);  // one allocation holds every plane
+    for (int i = 0; i < 4; ++i) {
+        mid_[i] = nullptr;
+        midStride_[i] = 0;
+    }
 }
 
 void VideoConverter::SetColor(int brightness, int contrast, int saturation) {
@@ -60,13 +76,31 @@ bool VideoConverter::Prepare(const AVFrame* f) {
                       outW == width_ && outH == height_ && wantFormat_ == format_;
     if (!same) {
         sws_freeContext(sws_);
+        sws_ = nullptr;
+        FreeIntermediate();
+        srcFormat_ = -1;  // nothing is valid until every step below is made
+        const auto src = static_cast<AVPixelFormat>(f->format);
         // AV_PIX_FMT_RGB32 is the native-endian 0xAARRGGBB word; from a
         // source without alpha the converter writes 255 there.
-        sws_ = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), outW,
-                              outH, rgb32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24, SWS_BILINEAR,
-                              nullptr, nullptr, nullptr);
-        if (sws_ == nullptr)
+        const AVPixelFormat dst = rgb32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24;
+        const bool twoPasses = (outW != f->width || outH != f->height) && ScalesInPlanes(f->format);
+        if (twoPasses) {
+            scaleSws_ = sws_getContext(f->width, f->height, src, outW, outH, src, SWS_BILINEAR,
+                                       nullptr, nullptr, nullptr);
+            if (scaleSws_ == nullptr || av_image_alloc(mid_, midStride_, outW, outH, src, 64) < 0) {
+                FreeIntermediate();
+                return false;
+            }
+            sws_ = sws_getContext(outW, outH, src, outW, outH, dst, SWS_BILINEAR, nullptr,
+                                  nullptr, nullptr);
+        } else {
+            sws_ = sws_getContext(f->width, f->height, src, outW, outH, dst, SWS_BILINEAR,
+                                  nullptr, nullptr, nullptr);
+        }
+        if (sws_ == nullptr) {
+            FreeIntermediate();
             return false;
+        }
         srcWidth_ = f->width;
         srcHeight_ = f->height;
         srcFormat_ = f->format;
@@ -87,7 +121,8 @@ bool VideoConverter::Prepare(const AVFrame* f) {
         format_ = wantFormat_;
     }
     if (colorDirty_) {
-        // SD pictures default to BT.601, HD ones to BT.709 when untagged.
+        // SD pictures default to BT.601, HD ones to BT.709 when untagged
+        // (by the stream's height, whatever the size it is shown at).
         int cs = space;
         if (cs == AVCOL_SPC_UNSPECIFIED || cs == AVCOL_SPC_RGB) {
             cs = f->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
@@ -108,8 +143,12 @@ bool VideoConverter::Convert(const AVFrame* f) {
         return false;
     std::uint8_t* dst[4] = {buffer_, nullptr, nullptr, nullptr};
     int dstStride[4] = {stride_, 0, 0, 0};
-    const int rows = sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride);
-    return rows == height_;
+    if (scaleSws_ != nullptr) {
+        if (sws_scale(scaleSws_, f->data, f->linesize, 0, f->height, mid_, midStride_) != height_)
+            return false;
+        return sws_scale(sws_, mid_, midStride_, 0, height_, dst, dstStride) == height_;
+    }
+    return sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride) == height_;
 }
 
 }  // namespace zavo

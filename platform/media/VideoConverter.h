@@ -1,8 +1,10 @@
 // Turns decoded pictures of any pixel format into packed 24-bit R, G, B rows
 // at their own size, or into 32-bit 0xFFRRGGBB words at a size of the
 // caller's, applying the viewer's brightness, contrast and saturation in the
-// same pass (colour correction and scaling cost nothing beyond the
-// conversion).
+// same pass (colour correction costs nothing beyond the conversion). A 4:2:0
+// picture is scaled in its own planes first and then converted at its new
+// size: two passes the scaler runs with its wide instructions throughout,
+// cheaper than one that scales into packed pixels.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +46,14 @@ public:
 
 private:
     bool Prepare(const AVFrame* frame);
+    void FreeIntermediate();
 
     SwsContext* sws_ = nullptr;
+    // Two passes: scaleSws_ scales into mid_ (the source's layout at the
+    // output size), sws_ converts from there.
+    SwsContext* scaleSws_ = nullptr;
+    std::uint8_t* mid_[4] = {nullptr, nullptr, nullptr, nullptr};
+    int midStride_[4] = {0, 0, 0, 0};
     std::uint32_t wantFormat_ = kPixelRgb24, format_ = kPixelRgb24;  // asked for / of the buffer
     int wantWidth_ = 0, wantHeight_ = 0;
     int srcWidth_ = 0, srcHeight_ = 0, srcFormat_ = -1, srcSpace_ = -1, srcRange_ = -1;

@@ -3,36 +3,71 @@
 // with the colour correction applied in both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "VideoConverter.h"
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libswscale/swscale.h>
 }
 
 namespace zavo {
 namespace {
 
 // A 4:2:0 picture, untagged and small (so BT.601, limited range): the left
-// half red, the right half blue.
-AVFrame* RedBlueFrame(int w, int h) {
+// half red, the right half blue. With `full`, the same in full range (tagged
+// as such).
+AVFrame* RedBlueFrame(int w, int h, bool full = false) {
     AVFrame* f = av_frame_alloc();
     f->width = w;
     f->height = h;
     f->format = AV_PIX_FMT_YUV420P;
+    f->color_range = full ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     if (av_frame_get_buffer(f, 0) < 0) {
         av_frame_free(&f);
         return nullptr;
     }
     // BT.601 limited range: red is Y 81, U 90, V 240; blue is Y 41, U 240, V 110.
+    // Full range: red is Y 76, U 85, V 255; blue is Y 29, U 255, V 107.
+    const int redY = full ? 76 : 81, redU = full ? 85 : 90, redV = full ? 255 : 240;
+    const int blueY = full ? 29 : 41, blueU = full ? 255 : 240, blueV = full ? 107 : 110;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) f->data[0][y * f->linesize[0] + x] = x < w / 2 ? 81 : 41;
+        for (int x = 0; x < w; ++x)
+            f->data[0][y * f->linesize[0] + x] = static_cast<std::uint8_t>(x < w / 2 ? redY : blueY);
     for (int y = 0; y < h / 2; ++y) {
         for (int x = 0; x < w / 2; ++x) {
             const bool left = x < w / 4;
-            f->data[1][y * f->linesize[1] + x] = left ? 90 : 240;
-            f->data[2][y * f->linesize[2] + x] = left ? 240 : 110;
+            f->data[1][y * f->linesize[1] + x] = static_cast<std::uint8_t>(left ? redU : blueU);
+            f->data[2][y * f->linesize[2] + x] = static_cast<std::uint8_t>(left ? redV : blueV);
+        }
+    }
+    return f;
+}
+
+// A 4:2:0 picture whose every sample differs: brightness rising to the
+// right, the two colour planes rising downwards and along the diagonal.
+AVFrame* GradientFrame(int w, int h, AVPixelFormat format) {
+    AVFrame* f = av_frame_alloc();
+    f->width = w;
+    f->height = h;
+    f->format = format;
+    f->color_range = format == AV_PIX_FMT_YUVJ420P ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    if (av_frame_get_buffer(f, 0) < 0) {
+        av_frame_free(&f);
+        return nullptr;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            f->data[0][y * f->linesize[0] + x] = static_cast<std::uint8_t>(20 + x * 200 / w);
+    for (int y = 0; y < h / 2; ++y) {
+        for (int x = 0; x < w / 2; ++x) {
+            f->data[1][y * f->linesize[1] + x] = static_cast<std::uint8_t>(40 + y * 360 / h);
+            f->data[2][y * f->linesize[2] + x] =
+                static_cast<std::uint8_t>(40 + (x + y) * 180 / ((w + h) / 2));
         }
     }
     return f;
@@ -65,13 +100,14 @@ struct LayoutCase {
     int askW, askH;      // the size asked for
     int wantW, wantH;    // the size delivered
     int bytesPerPixel;
+    bool fullRange = false;
 };
 
 class ConverterLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ConverterLayout, DeliversTheLayoutAndSizeWithTheColoursInPlace) {
     const LayoutCase& c = GetParam();
-    AVFrame* frame = RedBlueFrame(64, 32);
+    AVFrame* frame = RedBlueFrame(64, 32, c.fullRange);
     ASSERT_NE(frame, nullptr);
     VideoConverter converter;
     converter.SetOutput(c.format, c.askW, c.askH);
@@ -98,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"rgb32_scaled_down", kPixelRgb32, 32, 16, 32, 16, 4},
         LayoutCase{"rgb32_scaled_up_and_stretched", kPixelRgb32, 200, 40, 200, 40, 4},
         LayoutCase{"rgb32_odd_size", kPixelRgb32, 33, 17, 33, 17, 4},
-        LayoutCase{"rgb32_absurd_size_is_bounded", kPixelRgb32, 100000, 2, 8192, 2, 4}),
+        LayoutCase{"rgb32_absurd_size_is_bounded", kPixelRgb32, 100000, 2, 8192, 2, 4},
+        LayoutCase{"rgb32_full_range_scaled", kPixelRgb32, 40, 20, 40, 20, 4, true},
+        LayoutCase{"rgb32_full_range_unscaled", kPixelRgb32, 0, 0, 64, 32, 4, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConverterTest, ColourCorrectionAndResizingApplyToTheThirtyTwoBitLayout) {
@@ -127,6 +165,63 @@ TEST(ConverterTest, ColourCorrectionAndResizingApplyToTheThirtyTwoBitLayout) {
     EXPECT_EQ(converter.Format(), kPixelRgb24);
     EXPECT_EQ(converter.Width(), 64);
     av_frame_free(&frame);
+}
+
+// Scaled 4:2:0 pictures go through the scaler twice (planes, then pixels):
+// every pixel must match one pass that scales and converts at once, so no
+// plane is shifted, cut or taken at the wrong size on the way.
+TEST(ConverterTest, ScaledPlanarPicturesMatchOnePassEverywhere) {
+    struct SizeCase {
+        const char* name;
+        AVPixelFormat format;
+        int srcW, srcH, outW, outH;
+    };
+    const SizeCase cases[] = {
+        {"down", AV_PIX_FMT_YUV420P, 96, 64, 40, 30},
+        {"up", AV_PIX_FMT_YUV420P, 96, 64, 150, 90},
+        {"odd_and_stretched", AV_PIX_FMT_YUV420P, 96, 64, 37, 71},
+        {"full_range_down", AV_PIX_FMT_YUVJ420P, 96, 64, 48, 32},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AVFrame* frame = GradientFrame(c.srcW, c.srcH, c.format);
+        ASSERT_NE(frame, nullptr);
+        VideoConverter converter;
+        converter.SetOutput(kPixelRgb32, c.outW, c.outH);
+        ASSERT_TRUE(converter.Convert(frame));
+        ASSERT_EQ(converter.Width(), c.outW);
+        ASSERT_EQ(converter.Height(), c.outH);
+        // The reference: one pass, the same colour matrix (BT.601: small and untagged).
+        SwsContext* one = sws_getContext(c.srcW, c.srcH, c.format, c.outW, c.outH,
+                                         AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        ASSERT_NE(one, nullptr);
+        const int full = c.format == AV_PIX_FMT_YUVJ420P ? 1 : 0;
+        const int* coeffs = sws_getCoefficients(SWS_CS_ITU601);
+        sws_setColorspaceDetails(one, coeffs, full, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
+                                 1 << 16, 1 << 16);
+        std::vector<std::uint8_t> ref(static_cast<std::size_t>(c.outW) * 4 * c.outH);
+        std::uint8_t* dst[4] = {ref.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {c.outW * 4, 0, 0, 0};
+        ASSERT_EQ(sws_scale(one, frame->data, frame->linesize, 0, c.srcH, dst, dstStride), c.outH);
+        sws_freeContext(one);
+        int worst = 0;
+        for (int y = 0; y < c.outH; ++y) {
+            for (int x = 0; x < c.outW; ++x) {
+                const Rgb got = PixelOf(converter, x, y);
+                const std::uint8_t* p = ref.data() + (static_cast<std::size_t>(y) * c.outW + x) * 4;
+                std::uint32_t word = 0;
+                std::memcpy(&word, p, 4);
+                const int want[3] = {static_cast<int>((word >> 16) & 0xFF),
+                                     static_cast<int>((word >> 8) & 0xFF),
+                                     static_cast<int>(word & 0xFF)};
+                worst = std::max({worst, std::abs(got.r - want[0]), std::abs(got.g - want[1]),
+                                  std::abs(got.b - want[2])});
+                ASSERT_EQ(got.a, 255) << x << "," << y;
+            }
+        }
+        EXPECT_LE(worst, 12);
+        av_frame_free(&frame);
+    }
 }
 
 }  // namespace
