@@ -1,7 +1,8 @@
 // The control bar's marquee film: loaded by its ".swf" name into the movie
-// host at 1103, in its place of the layout.
+// host at 1103, in its place of the layout, and running once started.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QUrl>
 
 #include "CDlgPlayCtrl.h"
@@ -33,6 +34,48 @@ TEST(ControlBarMarquee, TheMarqueeFilmLoadsInItsPlace) {
     ASSERT_TRUE(test::WaitUntil([&] { return movie->IsLoaded(); }));
     EXPECT_EQ(movie->geometry(), QRect(225, 17, 240, 24));
     EXPECT_TRUE(movie->isVisible());
+    bar->JoinTextLinks();
+}
+
+// Whether `image` shows some of the marquee's gold letters on its black.
+bool ShowsLetters(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 120 && c.green() > 80 && c.blue() < c.red() / 2)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(ControlBarMarquee, TheStartedFilmRunsItsText) {
+    test::UseScratchXdgFolders();
+    test::ScratchFolder folder;
+    PlayCtrlHost host;
+    host.marquee = true;
+    host.textLinkUrl = "http://" + test::ClosedHost() + "/afp/door/;/";
+    host.textLinkFile = folder.File("HyperTextCategory");
+    Window parent;
+    parent.resize(640, kPlayCtrlHeight);
+    auto* bar = new CDlgPlayCtrl(&parent, host);
+    bar->MoveWindow(0, 0, 640, kPlayCtrlHeight);
+    parent.show();
+    auto* movie = dynamic_cast<MovieHost*>(bar->GetDlgItem(kIdPlayCtrlMarquee));
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return movie->IsLoaded(); }));
+    // The text comes in from the right and moves on: two looks at the film
+    // a moment apart both show letters, in different places.
+    QImage first;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        first = movie->grab().toImage();
+        return ShowsLetters(first);
+    }));
+    QImage later;
+    EXPECT_TRUE(test::WaitUntil([&] {
+        later = movie->grab().toImage();
+        return ShowsLetters(later) && later != first;
+    }, 10000));
     bar->JoinTextLinks();
 }
 
