@@ -26,6 +26,18 @@ CPlayerEngine::CPlayerEngine(WindowHandle video, Hooks hooks)
         return self->render_ && self->render_->TargetSize(width, height, outWidth, outHeight);
     };
     options.pictureSizeCtx = this;
+    // And converted straight into memory the renderer lends: its next image,
+    // shown by the Draw of that picture without a copy. The presenter is the
+    // only borrower; the loan stays its own until that Draw (nothing else the
+    // renderer does touches it), and the renderer is replaced only by the
+    // presenter's own Draw or once the engine has stopped.
+    options.pictureBuffer = [](void* o, int width, int height, std::uint8_t** data,
+                               int* stride) {
+        auto* self = static_cast<CPlayerEngine*>(o);
+        std::lock_guard<std::mutex> lock(self->renderLock_);
+        return self->render_ && self->render_->LendPicture(width, height, data, stride);
+    };
+    options.pictureBufferCtx = this;
     player_.SetOptions(options);
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <cstdlib>
 #include <cstring>
 
 #include "VideoSurface.h"
@@ -118,35 +119,89 @@ bool CRender::TargetSize(int width, int height, int* outWidth, int* outHeight) c
     return true;
 }
 
+namespace {
+
+// Rows of the renderer's 32-bit images, padded to 64 bytes: the converter's
+// wide stores may run to the end of a padded row, never beyond it.
+int PaddedStride(int width) {
+    return (width * 4 + 63) & ~63;
+}
+
+void FreePixels(void* pixels) {
+    std::free(pixels);
+}
+
+// A 32-bit image of `size` with padded rows (null without memory).
+QImage NewPicture(const QSize& size) {
+    const int stride = PaddedStride(size.width());
+    const std::size_t bytes = static_cast<std::size_t>(stride) * size.height();
+    void* pixels = std::aligned_alloc(64, bytes);
+    if (pixels == nullptr)
+        return QImage();
+    QImage image(static_cast<uchar*>(pixels), size.width(), size.height(), stride,
+                 QImage::Format_RGB32, &FreePixels, pixels);
+    if (image.isNull())
+        std::free(pixels);
+    return image;
+}
+
+// `image` as a reusable 32-bit picture of `size`: kept when it is one and
+// nobody else holds it, else a new one (null without memory).
+void MakeReusable(QImage& image, const QSize& size) {
+    if (image.size() != size || image.format() != QImage::Format_RGB32 || !image.isDetached() ||
+        image.bytesPerLine() != PaddedStride(size.width()))
+        image = NewPicture(size);
+}
+
+}  // namespace
+
+bool CRender::LendPicture(int width, int height, std::uint8_t** data, int* stride) {
+    if (width <= 0 || height <= 0 || data == nullptr || stride == nullptr || frame_->hostGone)
+        return false;
+    // A new loan ends the borrower's last one (one borrower at a time), so
+    // the lent image may be handed out again; else the spare one is taken.
+    if (lent_.isNull() || lent_.size() != QSize(width, height))
+        lent_ = std::move(spare_);
+    MakeReusable(lent_, QSize(width, height));
+    if (lent_.isNull())
+        return false;
+    *data = lent_.bits();  // held by lent_ alone: no copy is made here
+    *stride = static_cast<int>(lent_.bytesPerLine());
+    return true;
+}
+
 int CRender::RenderRgb32(const std::uint8_t* data, int width, int height, int stride) {
     if (stride < width * 4)
         return 0;
-    QSize area;
-    double ratio = 0;
-    {
-        std::lock_guard<std::mutex> lock(frame_->mutex);
-        area = frame_->surfaceSize;
-        ratio = frame_->ratio;
+    if (!lent_.isNull() && data == lent_.constBits() && lent_.size() == QSize(width, height) &&
+        lent_.bytesPerLine() == stride) {
+        // Converted into the loan: the picture is in place, and the loan is over.
+        Show(std::move(lent_));
+        lent_ = QImage();
+        return 1;
     }
     QImage image = std::move(spare_);
-    if (image.size() != QSize(width, height) || image.format() != QImage::Format_RGB32 ||
-        !image.isDetached()) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        if (image.isNull())
-            return 0;
-    }
+    MakeReusable(image, QSize(width, height));
+    if (image.isNull())
+        return 0;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
         std::memcpy(image.scanLine(y), data + static_cast<std::ptrdiff_t>(y) * stride, rowBytes);
     }
-    // Made at the size TargetSize gave, the picture's rectangle is its own
-    // size and it is painted as it is; otherwise (the surface was resized
-    // since, or nobody asked) the surface scales it until the next one comes.
-    const QRect target = zavo::PictureRect(area, image.size(), ratio);
-    const bool asItIs = target.size() == image.size();
+    Show(std::move(image));
+    return 1;
+}
+
+void CRender::Show(QImage image) {
     QImage previous;
     {
         std::lock_guard<std::mutex> lock(frame_->mutex);
+        // Made at the size TargetSize gave, the picture's rectangle is its
+        // own size and it is painted as it is; otherwise (the surface was
+        // resized since, or nobody asked) the surface scales it until the
+        // next one comes.
+        const QRect target = zavo::PictureRect(frame_->surfaceSize, image.size(), frame_->ratio);
+        const bool asItIs = target.size() == image.size();
         previous = std::move(frame_->source);
         frame_->source = image;
         frame_->scaled = asItIs ? std::move(image) : QImage();
@@ -156,7 +211,6 @@ int CRender::RenderRgb32(const std::uint8_t* data, int width, int height, int st
     // source and scaled, both replaced) is ours alone now.
     spare_ = std::move(previous);
     RequestRepaint();
-    return 1;
 }
 
 int CRender::RenderRgb24(const std::uint8_t* data, int width, int height, int stride) {

@@ -53,6 +53,17 @@ public:
     // should be scaled to. false while the surface has no size. Any thread.
     bool TargetSize(int width, int height, int* outWidth, int* outHeight) const;
 
+    // Lends the memory of one 32-bit picture of width x height (rows of
+    // `stride` bytes) for the borrower to convert the next picture into;
+    // a Render of exactly that memory then shows it without a copy. The
+    // loan is the borrower's alone until that Render, or until its next
+    // LendPicture (one borrower at a time): nothing else the renderer does
+    // (other pictures, ClearBk, SetRat, resizes) touches or frees it. The
+    // borrower writes it without the caller's lock, and the renderer must
+    // not be destroyed while it writes. false for a bad size, no memory or
+    // a host that is gone.
+    bool LendPicture(int width, int height, std::uint8_t** data, int* stride);
+
     // The widget drawn into; UI thread only, null until it exists.
     QWidget* Surface() const;
 
@@ -63,12 +74,19 @@ private:
     std::shared_ptr<zavo::RenderFrame> frame_;
     // 24-bit pictures: the source copy and its scaling.
     int RenderRgb24(const std::uint8_t* data, int width, int height, int stride);
-    // 32-bit pictures: copied as they are.
+    // 32-bit pictures: copied as they are, or taken as they are when in the
+    // lent image.
     int RenderRgb32(const std::uint8_t* data, int width, int height, int stride);
+    // Publishes a 32-bit picture in `image`; the one it replaces becomes spare_.
+    void Show(QImage image);
 
     // State of the thread that calls Render (one at a time, under the
     // caller's render lock): the scaler, and the image of the picture before
     // the last one, reused for the next when the surface has let go of it.
     SwsContext* sws_ = nullptr;
     QImage spare_;
+    // The image on loan (LendPicture), held here only: no other path reads,
+    // replaces or frees it while it is out; its Render moves it into the
+    // surface's hands.
+    QImage lent_;
 };

@@ -84,6 +84,18 @@ struct PlayerOptions {
     bool (*pictureSize)(void* ctx, int width, int height, int* outWidth,
                         int* outHeight) = nullptr;
     void* pictureSizeCtx = nullptr;
+    // With the kPixelRgb32 layout: memory of the client's to convert the
+    // next picture of width x height into (the size after pictureSize),
+    // asked on the presenter thread just before that conversion; the video
+    // callback then gets that memory, and a client that recognises it has
+    // nothing to copy. Rows must be at least width x 4 bytes rounded up to
+    // 64 (the converter's wide stores reach the end of such a row), and the
+    // memory the engine's alone, valid and untouched by anyone else, until
+    // that callback returns or the next ask. false, or no function, keeps the
+    // engine's own buffer.
+    bool (*pictureBuffer)(void* ctx, int width, int height, std::uint8_t** data,
+                          int* stride) = nullptr;
+    void* pictureBufferCtx = nullptr;
 };
 
 }  // namespace zavo

@@ -78,7 +78,7 @@ bool VideoConverter::Prepare(const AVFrame* f) {
         sws_freeContext(sws_);
         sws_ = nullptr;
         FreeIntermediate();
-        srcFormat_ = -1;  // nothing is valid until every step below is made
+        srcFormat_ = -1;  // nothing valid until every step below is made
         const auto src = static_cast<AVPixelFormat>(f->format);
         // AV_PIX_FMT_RGB32 is the native-endian 0xAARRGGBB word; from a
         // source without alpha the converter writes 255 there.
@@ -110,6 +110,7 @@ bool VideoConverter::Prepare(const AVFrame* f) {
     }
     if (width_ != outW || height_ != outH || format_ != wantFormat_ || buffer_ == nullptr) {
         av_freep(&buffer_);
+        out_ = nullptr;
         width_ = height_ = 0;
         // Rows padded to 64 bytes so the converter can use its wide stores.
         stride_ = FFALIGN(outW * (rgb32 ? 4 : 3), 64);
@@ -136,19 +137,35 @@ bool VideoConverter::Prepare(const AVFrame* f) {
     return true;
 }
 
-bool VideoConverter::Convert(const AVFrame* f) {
+bool VideoConverter::Convert(const AVFrame* f, Target target, void* targetCtx) {
     if (f == nullptr || f->width <= 0 || f->height <= 0 || f->format < 0)
         return false;
     if (!Prepare(f))
         return false;
     std::uint8_t* dst[4] = {buffer_, nullptr, nullptr, nullptr};
     int dstStride[4] = {stride_, 0, 0, 0};
+    std::uint8_t* theirs = nullptr;
+    int theirStride = 0;
+    if (target != nullptr && format_ == kPixelRgb32 &&
+        target(targetCtx, width_, height_, &theirs, &theirStride) && theirs != nullptr &&
+        theirStride >= stride_) {
+        // As long as our own rows (padded to 64 bytes): the scaler's wide
+        // stores may reach the end of a padded row.
+        dst[0] = theirs;
+        dstStride[0] = theirStride;
+    }
+    out_ = nullptr;
     if (scaleSws_ != nullptr) {
         if (sws_scale(scaleSws_, f->data, f->linesize, 0, f->height, mid_, midStride_) != height_)
             return false;
-        return sws_scale(sws_, mid_, midStride_, 0, height_, dst, dstStride) == height_;
+        if (sws_scale(sws_, mid_, midStride_, 0, height_, dst, dstStride) != height_)
+            return false;
+    } else if (sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride) != height_) {
+        return false;
     }
-    return sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride) == height_;
+    out_ = dst[0];
+    outStride_ = dstStride[0];
+    return true;
 }
 
 }  // namespace zavo

@@ -33,16 +33,25 @@ public:
     // size; the size given is ignored) or kPixelRgb32 at width x height (0 or
     // less: the frame's size).
     void SetOutput(std::uint32_t format, int width = 0, int height = 0);
-    // Converts into the internal buffer; false when the frame cannot be
-    // converted (unknown format, no memory).
-    bool Convert(const AVFrame* frame);
+    // Memory of the caller's for one 32-bit picture of width x height, asked
+    // just before converting into it; false, or rows shorter than width x 4
+    // bytes rounded up to 64 (the scaler's wide stores may write to the end
+    // of a row padded so), keeps the converter's own buffer.
+    using Target = bool (*)(void* ctx, int width, int height, std::uint8_t** data,
+                            int* stride);
+    // Converts into the internal buffer, or into the memory `target` gives
+    // (32-bit layout only); false when the frame cannot be converted
+    // (unknown format, no memory). Data() is where the picture went, good
+    // until the next Convert (the caller's memory: as long as the caller
+    // keeps it).
+    bool Convert(const AVFrame* frame, Target target = nullptr, void* targetCtx = nullptr);
 
-    const std::uint8_t* Data() const { return buffer_; }
+    const std::uint8_t* Data() const { return out_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    int Stride() const { return stride_; }
+    int Stride() const { return outStride_; }
     std::uint32_t Format() const { return format_; }
-    bool HasPicture() const { return buffer_ != nullptr && width_ > 0; }
+    bool HasPicture() const { return out_ != nullptr && width_ > 0; }
 
 private:
     bool Prepare(const AVFrame* frame);
@@ -61,6 +70,8 @@ private:
     bool colorDirty_ = true;
     std::uint8_t* buffer_ = nullptr;  // av_malloc'd, stride_ * height_ bytes
     int width_ = 0, height_ = 0, stride_ = 0;
+    const std::uint8_t* out_ = nullptr;  // the last picture: buffer_ or the caller's
+    int outStride_ = 0;
 };
 
 }  // namespace zavo

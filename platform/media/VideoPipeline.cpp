@@ -24,6 +24,7 @@ VideoPipeline::VideoPipeline(SessionCore& core) : core_(core) {}
 
 VideoPipeline::~VideoPipeline() {
     Join();
+    av_frame_free(&shown_);
 }
 
 void VideoPipeline::Start(bool deliver, std::uint32_t format, std::shared_ptr<void> keepAlive) {
@@ -100,7 +101,7 @@ void VideoPipeline::DecodeLoop() {
     av_frame_free(&frame);
 }
 
-bool VideoPipeline::Convert(const AVFrame* frame) {
+bool VideoPipeline::Convert(const AVFrame* frame, bool intoClient) {
     int width = 0, height = 0;
     const PlayerOptions& o = core_.options;
     if (format_ == kPixelRgb32 && o.pictureSize != nullptr &&
@@ -108,7 +109,18 @@ bool VideoPipeline::Convert(const AVFrame* frame) {
         width = height = 0;  // no answer: the stream's own size
     }
     converter_.SetOutput(format_, width, height);
-    return converter_.Convert(frame);
+    const bool ok = intoClient ? converter_.Convert(frame, o.pictureBuffer, o.pictureBufferCtx)
+                               : converter_.Convert(frame);
+    if (ok && frame != shown_) {
+        if (shown_ == nullptr)
+            shown_ = av_frame_alloc();
+        if (shown_ != nullptr) {
+            av_frame_unref(shown_);
+            if (av_frame_ref(shown_, frame) < 0)
+                av_frame_unref(shown_);
+        }
+    }
+    return ok;
 }
 
 bool VideoPipeline::Present(const FrameQueue::Entry& e) {
@@ -123,7 +135,7 @@ bool VideoPipeline::Present(const FrameQueue::Entry& e) {
         converter_.SetColor(brightness_.load(), contrast_.load(), saturation_.load());
         appliedColorGen_ = gen;
     }
-    if (!Convert(e.frame))
+    if (!Convert(e.frame, true))
         return false;
     if (core_.BeginDelivery(SessionCore::Output::kVideo, e.serial)) {
         // Playing from this picture on, already inside the callback (which
@@ -148,7 +160,11 @@ bool VideoPipeline::Present(const FrameQueue::Entry& e) {
 }
 
 void VideoPipeline::SendStill() {
-    if (!deliver_ || core_.callbacks.picture == nullptr || !converter_.HasPicture())
+    if (!deliver_ || core_.callbacks.picture == nullptr || shown_ == nullptr ||
+        shown_->data[0] == nullptr)
+        return;
+    // Into the engine's own buffer: the still is the client's copy.
+    if (!Convert(shown_))
         return;
     Bitmap still;
     still.format = converter_.Format();

@@ -34,8 +34,9 @@ private:
     void PresentLoop();
     // Converts and delivers one picture of `serial`; false when it could not.
     bool Present(const FrameQueue::Entry& e);
-    // Converts one picture at the size the client asks for now.
-    bool Convert(const AVFrame* frame);
+    // Converts one picture at the size the client asks for now; with
+    // `intoClient`, into the client's memory when it gives some.
+    bool Convert(const AVFrame* frame, bool intoClient = false);
     void SendStill();
 
     SessionCore& core_;
@@ -46,6 +47,9 @@ private:
 
     // Presenter thread only.
     VideoConverter converter_;
+    // The picture shown last, kept to convert the paused still from (the
+    // converted copy may have been the client's memory).
+    AVFrame* shown_ = nullptr;
     int shownSerial_ = -1;  // generation of the last picture shown
     int shownInSerial_ = 0;
     int starvedSerial_ = -1;  // generation that ran dry (pictures only)

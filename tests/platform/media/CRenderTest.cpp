@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -341,6 +344,136 @@ TEST_F(CRenderTest, RefusesThirtyTwoBitPicturesItCannotDraw) {
     EXPECT_EQ(render.Render(data, 8, 8, 32, 0x12345678u), 0);        // a layout it does not know
     EXPECT_EQ(render.Render(data, 8, 8, 32, zavo::kPixelRgb32), 1);
     EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 0x10, 0x20, 0x30, 2));
+}
+
+TEST_F(CRenderTest, PicturesWrittenIntoItsLoanShowWithoutACopy) {
+    CRender render(&host_);
+    Pump();
+    int w = 0, h = 0;
+    ASSERT_TRUE(render.TargetSize(16, 12, &w, &h));
+    std::uint8_t* data = nullptr;
+    int stride = 0;
+    EXPECT_FALSE(render.LendPicture(0, h, &data, &stride));
+    EXPECT_FALSE(render.LendPicture(w, h, nullptr, &stride));
+    std::vector<const std::uint8_t*> lent;
+    const std::uint32_t colours[] = {0xFFC81E1Eu, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu,
+                                     0xFF102030u};
+    for (std::uint32_t colour : colours) {
+        int rc = -1;
+        // As the engine does: borrowed and written on its thread, then drawn.
+        std::thread worker([&] {
+            if (!render.LendPicture(w, h, &data, &stride))
+                return;
+            for (int y = 0; y < h; ++y) {
+                auto* row =
+                    reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+                for (int x = 0; x < w; ++x) row[x] = x % 2 ? 0xFF000000u : colour;
+            }
+            rc = render.Render(data, w, h, stride, zavo::kPixelRgb32);
+        });
+        worker.join();
+        ASSERT_EQ(rc, 1);
+        // Rows padded to 64 bytes, as the converter's wide stores need.
+        ASSERT_GE(stride, w * 4);
+        EXPECT_EQ(stride % 64, 0);
+        lent.push_back(data);
+        Pump();
+        const QImage shown = host_.grab().toImage();
+        const QColor want((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+        for (int x = 66; x < 66 + 6; ++x)
+            EXPECT_EQ(shown.pixelColor(x, 100), (x - 66) % 2 ? QColor(0, 0, 0) : want) << x;
+    }
+    // Shown in place: two images in turn, the one shown and the one filled.
+    std::sort(lent.begin(), lent.end());
+    EXPECT_EQ(std::unique(lent.begin(), lent.end()) - lent.begin(), 2);
+    // Pixels from elsewhere while a loan is out are copied, and leave the
+    // loan as it was: drawn afterwards, it still shows what was written there.
+    ASSERT_TRUE(render.LendPicture(w, h, &data, &stride));
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::fill_n(row, w, 0xFFFF00FFu);
+    }
+    auto other = Stripes(w, h, 0xFF00FFFFu, 0xFF00FFFFu);
+    ASSERT_EQ(render.Render(reinterpret_cast<const std::uint8_t*>(other.data()), w, h, w * 4,
+                            zavo::kPixelRgb32),
+              1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 0, 255, 255, 0));
+    ASSERT_EQ(render.ClearBk(), 1);
+    ASSERT_EQ(render.Render(data, w, h, stride, zavo::kPixelRgb32), 1);
+    EXPECT_TRUE(Near(PixelAt(host_, 200, 100), 255, 0, 255, 0));
+}
+
+// The engine's presenter borrows, writes outside the lock and draws, while
+// the UI thread clears, changes the ratio, resizes the surface and draws
+// pictures of its own (a still): none of that may free or replace the memory
+// being written (the sanitizer builds of this test would see it), and the
+// last picture drawn is the one shown.
+TEST_F(CRenderTest, ALoanSurvivesClearsResizesAndOtherPicturesMeanwhile) {
+    std::mutex renderLock;  // the caller's lock, as the engine holds it
+    auto render = std::make_unique<CRender>(&host_);
+    Pump();
+    std::atomic<bool> stop{false};
+    std::atomic<int> drawn{0}, refused{0};
+    std::thread presenter([&] {
+        std::uint32_t colour = 0xFF000001u;
+        while (!stop) {
+            std::uint8_t* data = nullptr;
+            int stride = 0, w = 0, h = 0;
+            {
+                std::lock_guard<std::mutex> lock(renderLock);
+                if (!render->TargetSize(16, 12, &w, &h) ||
+                    !render->LendPicture(w, h, &data, &stride)) {
+                    ++refused;
+                    continue;
+                }
+            }
+            // Outside the lock, row by row, giving the other thread its chances.
+            for (int y = 0; y < h; ++y) {
+                auto* row =
+                    reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+                std::fill_n(row, w, colour);
+                if (y % 64 == 0)
+                    std::this_thread::yield();
+            }
+            std::lock_guard<std::mutex> lock(renderLock);
+            if (render->Render(data, w, h, stride, zavo::kPixelRgb32) == 1)
+                ++drawn;
+            colour = 0xFF000000u | ((colour + 0x030507u) & 0xFFFFFFu);
+        }
+    });
+    const QSize sizes[] = {QSize(400, 200), QSize(320, 240), QSize(97, 61), QSize(640, 360)};
+    auto still = Stripes(40, 30, 0xFF808080u, 0xFF808080u);
+    for (int i = 0; i < 120; ++i) {
+        host_.resize(sizes[i % 4]);
+        {
+            std::lock_guard<std::mutex> lock(renderLock);
+            if (i % 3 == 0)
+                render->ClearBk();
+            if (i % 5 == 0)
+                render->SetRat(i % 2 ? 4.0 / 3 : 0);
+            if (i % 7 == 0)
+                render->Render(reinterpret_cast<const std::uint8_t*>(still.data()), 40, 30, 160,
+                               zavo::kPixelRgb32);
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    stop = true;
+    presenter.join();
+    EXPECT_GT(drawn.load(), 0);
+    // Settled: one more picture at the final size shows, exactly.
+    host_.resize(400, 200);
+    Pump();
+    int w = 0, h = 0;
+    std::uint8_t* data = nullptr;
+    int stride = 0;
+    ASSERT_TRUE(render->TargetSize(16, 12, &w, &h));
+    ASSERT_TRUE(render->LendPicture(w, h, &data, &stride));
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::fill_n(row, w, 0xFF123456u);
+    }
+    ASSERT_EQ(render->Render(data, w, h, stride, zavo::kPixelRgb32), 1);
+    EXPECT_EQ(PixelAt(host_, 200, 100), QColor(0x12, 0x34, 0x56));
 }
 
 struct RectCase {

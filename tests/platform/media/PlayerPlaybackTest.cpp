@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "CPlayer.h"
 #include "MediaSamples.h"
@@ -516,6 +517,99 @@ TEST(PlayerFormatTest, StillsComeInTheThirtyTwoBitLayoutAtTheAskedSize) {
     EXPECT_EQ(client.still.height, 30);
     EXPECT_GE(client.still.stride, 160);
     ExpectFlatColour(client.stillCentre);
+}
+
+// A client that lends the memory each picture is converted into.
+struct LendingClient : Rgb32Client {
+    std::vector<std::uint32_t> memory;
+    int lendStride = 0;        // bytes per row it lends; too short: refused by the engine
+    int lent = 0;              // times asked
+    int inLentMemory = 0;      // pictures delivered in that memory
+    bool stillInLent = false;  // the still came in it (it must not)
+
+    static bool Lend(void* ctx, int w, int h, std::uint8_t** data, int* stride) {
+        auto* self = static_cast<LendingClient*>(ctx);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        ++self->lent;
+        const int words = std::max(self->lendStride / 4, 1);
+        self->memory.assign(static_cast<std::size_t>(words) * h, 0);
+        *data = reinterpret_cast<std::uint8_t*>(self->memory.data());
+        *stride = self->lendStride > 0 ? self->lendStride : w * 4;
+        return true;
+    }
+    static void Video(const std::uint8_t** planes, int w, int h, int* strides, void* ctx) {
+        auto* self = static_cast<LendingClient*>(ctx);
+        {
+            std::lock_guard<std::mutex> lock(self->mutex);
+            if (planes[0] == reinterpret_cast<const std::uint8_t*>(self->memory.data()) &&
+                strides[0] == self->lendStride)
+                ++self->inLentMemory;
+        }
+        Rgb32Client::Video(planes, w, h, strides, ctx);
+    }
+    static void Picture(Bitmap& bitmap, void* ctx) {
+        auto* self = static_cast<LendingClient*>(ctx);
+        {
+            std::lock_guard<std::mutex> lock(self->mutex);
+            self->stillInLent =
+                bitmap.bits == reinterpret_cast<const std::uint8_t*>(self->memory.data());
+        }
+        Rgb32Client::Picture(bitmap, ctx);
+    }
+};
+
+TEST(PlayerFormatTest, PicturesAreConvertedIntoTheMemoryTheClientLends) {
+    struct LendCase {
+        int stride;   // bytes per row lent for 40-pixel rows
+        bool taken;   // the engine converts into it
+    };
+    for (const LendCase& c : {LendCase{40 * 4 + 64, true}, LendCase{40 * 4 - 4, false}}) {
+        SCOPED_TRACE("stride " + std::to_string(c.stride));
+        LendingClient client;
+        client.answerW = 40;
+        client.answerH = 30;
+        client.lendStride = c.stride;
+        CPlayer player;
+        PlayerOptions options;
+        options.pictureSize = &Rgb32Client::Size;
+        options.pictureSizeCtx = &client;
+        options.pictureBuffer = &LendingClient::Lend;
+        options.pictureBufferCtx = &client;
+        player.SetOptions(options);
+        ASSERT_EQ(player.Start(SamplePath(Sample::kFlat).c_str(), &LendingClient::Video, &client,
+                               nullptr, nullptr, &Rgb32Client::Format, &client,
+                               &LendingClient::Picture, &client),
+                  1);
+        PlayerProbe waiter;
+        ASSERT_TRUE(waiter.WaitFor(
+            [&] {
+                std::lock_guard<std::mutex> lock(client.mutex);
+                return client.pictures >= 3;
+            },
+            10s));
+        // Paused, the still is the engine's own copy, not the lent memory.
+        player.Pause(1);
+        ASSERT_TRUE(waiter.WaitFor(
+            [&] {
+                std::lock_guard<std::mutex> lock(client.mutex);
+                return client.still.width > 0;
+            },
+            10s));
+        player.Stop();
+        std::lock_guard<std::mutex> lock(client.mutex);
+        EXPECT_GE(client.lent, client.pictures);
+        if (c.taken) {
+            EXPECT_EQ(client.inLentMemory, client.pictures);
+        } else {
+            EXPECT_EQ(client.inLentMemory, 0);
+        }
+        EXPECT_EQ(client.width, 40);
+        EXPECT_EQ(client.height, 30);
+        ExpectFlatColour(client.centre);
+        EXPECT_FALSE(client.stillInLent);
+        EXPECT_EQ(client.still.width, 40);
+        ExpectFlatColour(client.stillCentre);
+    }
 }
 
 }  // namespace

@@ -167,6 +167,78 @@ TEST(ConverterTest, ColourCorrectionAndResizingApplyToTheThirtyTwoBitLayout) {
     av_frame_free(&frame);
 }
 
+// Memory a caller lends for one picture: rows of `stride` bytes, counted.
+struct Lender {
+    std::vector<std::uint8_t> memory;
+    int stride = 0;
+    bool give = true;
+    int asks = 0, askedW = 0, askedH = 0;
+
+    static bool Lend(void* ctx, int w, int h, std::uint8_t** data, int* stride) {
+        auto* self = static_cast<Lender*>(ctx);
+        ++self->asks;
+        self->askedW = w;
+        self->askedH = h;
+        self->memory.assign(static_cast<std::size_t>(std::max(self->stride, 4)) * h, 0);
+        *data = self->memory.data();
+        *stride = self->stride;
+        return self->give;
+    }
+};
+
+TEST(ConverterTest, ConvertsIntoTheCallersMemoryWhenItLendsEnough) {
+    struct LendCase {
+        const char* name;
+        std::uint32_t format;
+        int width;   // of the picture asked for
+        int stride;  // lent for its rows
+        bool give;
+        bool intoLent;
+    };
+    const LendCase cases[] = {
+        {"padded_rows", kPixelRgb32, 32, 32 * 4 + 20, true, true},
+        {"exact_rows_a_multiple_of_64_bytes", kPixelRgb32, 32, 32 * 4, true, true},
+        {"rows_too_short", kPixelRgb32, 32, 32 * 4 - 4, true, false},
+        // The scaler's wide stores may run on to the 64-byte boundary.
+        {"exact_rows_short_of_64_bytes", kPixelRgb32, 33, 33 * 4, true, false},
+        {"rows_padded_to_64_bytes", kPixelRgb32, 33, 192, true, true},
+        {"refused", kPixelRgb32, 32, 32 * 4, false, false},
+        {"not_for_24_bit", kPixelRgb24, 32, 64 * 3, true, false},
+    };
+    for (const LendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AVFrame* frame = RedBlueFrame(64, 32);
+        ASSERT_NE(frame, nullptr);
+        Lender lender;
+        lender.stride = c.stride;
+        lender.give = c.give;
+        VideoConverter converter;
+        converter.SetOutput(c.format, c.width, 16);
+        ASSERT_TRUE(converter.Convert(frame, &Lender::Lend, &lender));
+        const bool inLent = converter.Data() == lender.memory.data();
+        EXPECT_EQ(inLent, c.intoLent);
+        if (c.format == kPixelRgb32) {
+            EXPECT_EQ(lender.asks, 1);
+            EXPECT_EQ(lender.askedW, c.width);
+            EXPECT_EQ(lender.askedH, 16);
+        } else {
+            EXPECT_EQ(lender.asks, 0);
+        }
+        EXPECT_EQ(converter.Stride(), inLent ? c.stride : converter.Stride());
+        // Wherever it went, the picture is whole: red left, blue right, both ends.
+        const int w = converter.Width(), h = converter.Height();
+        ExpectNear(PixelOf(converter, w / 4, h / 2), 255, 0, 0, "left");
+        ExpectNear(PixelOf(converter, w * 3 / 4, h / 2), 0, 0, 255, "right");
+        ExpectNear(PixelOf(converter, 0, 0), 255, 0, 0, "first pixel");
+        ExpectNear(PixelOf(converter, w - 1, h - 1), 0, 0, 255, "last pixel");
+        // The next conversion without a lender is in the converter's own buffer.
+        ASSERT_TRUE(converter.Convert(frame));
+        EXPECT_NE(converter.Data(), lender.memory.data());
+        ExpectNear(PixelOf(converter, w - 1, h - 1), 0, 0, 255, "own buffer");
+        av_frame_free(&frame);
+    }
+}
+
 // Scaled 4:2:0 pictures go through the scaler twice (planes, then pixels):
 // every pixel must match one pass that scales and converts at once, so no
 // plane is shifted, cut or taken at the wrong size on the way.
