@@ -14,10 +14,13 @@
 #   BENCH_ZAP_ROUNDS  rounds over the channels (default 4)
 #   BENCH_PLAYER_BIN  where zavo-player and zavo-bench-zap come from (default
 #                     BIN_DIR; to compare a build before a change)
+#   BENCH_BASE_BIN    a second zavo-player build whose CPU run is measured in
+#                     the same run, interleaved, beside both (before/after)
 set -uo pipefail
 bin="$1"
 work="$2"
 player_bin="${BENCH_PLAYER_BIN:-$bin}"
+base_bin="${BENCH_BASE_BIN:-}"
 runs="${BENCH_RUNS:-3}"
 zap_rounds="${BENCH_ZAP_ROUNDS:-4}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -75,14 +78,15 @@ median() { sort -g | awk '{a[NR]=$1} END {if (NR==0) print "nan"; else print a[i
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a == a + 0) printf "%.2f", a / b; else print "n/a" }'; }
 row() { printf "%-44s %12s %12s %8s   %s\n" "$@"; }
 
-# measure NAME CMD...: $runs runs; NAME.cpu (tree + X server), NAME.rss medians.
-measure() {
+# once NAME CMD...: one run appended to NAME.runs.
+once() {
     local name="$1"; shift
-    : > "$name.runs"
-    for _ in $(seq "$runs"); do
-        "$bin/zavo-bench-tree" -o "$name.one" --watch "$xvfb" -- "$@" > "$name.out" 2>&1
-        cat "$name.one" >> "$name.runs"
-    done
+    "$bin/zavo-bench-tree" -o "$name.one" --watch "$xvfb" -- "$@" > "$name.out" 2>&1
+    cat "$name.one" >> "$name.runs"
+}
+# summarize NAME: NAME.cpu (tree + X server), NAME.xcpu, NAME.rss medians.
+summarize() {
+    local name="$1"
     awk '{printf "%.3f\n", $2 + $4}' "$name.runs" | median > "$name.cpu"
     awk '{print $4}' "$name.runs" | median > "$name.xcpu"
     awk '{print $3}' "$name.runs" | median > "$name.rss"
@@ -92,9 +96,20 @@ echo "playback benchmarks: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)
 echo "  zavo-player from $player_bin"
 row "benchmark" "zavo-player" "mpv" "ratio" "goal"
 
-measure zc "$player_bin/zavo-player" --quit-after 21000 hd.mp4
-measure mc mpv --no-config --really-quiet --vo=x11 --ao=null --geometry=1280x720 hd.mp4
+# The players take turns, run by run, so that the machine's load falls on each alike.
+: > zc.runs; : > mc.runs; : > zb.runs
+for _ in $(seq "$runs"); do
+    once zc "$player_bin/zavo-player" --quit-after 21000 hd.mp4
+    [ -n "$base_bin" ] && once zb "$base_bin/zavo-player" --quit-after 21000 hd.mp4
+    once mc mpv --no-config --really-quiet --vo=x11 --ao=null --geometry=1280x720 hd.mp4
+done
+summarize zc
+summarize mc
 row "1080p30 20 s in 1280x720, cpu s (+X)" "$(cat zc.cpu)" "$(cat mc.cpu)" "$(ratio "$(cat zc.cpu)" "$(cat mc.cpu)")" "<= 1.00 x mpv"
+if [ -n "$base_bin" ]; then
+    summarize zb
+    row "  the same, zavo-player from $(basename "$base_bin")" "$(cat zb.cpu)" "$(cat mc.cpu)" "$(ratio "$(cat zb.cpu)" "$(cat mc.cpu)")" "(before)"
+fi
 row "  of which the X server, cpu s" "$(cat zc.xcpu)" "$(cat mc.xcpu)" "-" ""
 row "  peak RSS of the process tree, KB" "$(cat zc.rss)" "$(cat mc.rss)" "$(ratio "$(cat zc.rss)" "$(cat mc.rss)")" "(beside)"
 
