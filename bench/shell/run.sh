@@ -29,20 +29,23 @@ for f in skin fonts icons xml ActiveCount.html; do
 done
 
 now_ms() { date +%s%3N; }
-# PSS in kB of a process and all its descendants.
+# PSS and its anonymous part (heaps, stacks, private copies; what shared libraries do not
+# blur), in kB, of a process and all its descendants: "pss anon".
 tree_pss() {
     local pids=("$1") all=() p
     while [ "${#pids[@]}" -gt 0 ]; do
         p="${pids[0]}"; pids=("${pids[@]:1}"); all+=("$p")
         for c in $(cat /proc/"$p"/task/*/children 2>/dev/null); do pids+=("$c"); done
     done
-    local sum=0
+    local sum=0 anon=0
     for p in "${all[@]}"; do
-        local v
+        local v a
         v="$(awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null || echo 0)"
+        a="$(awk '/^Pss_Anon:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null || echo 0)"
         sum=$((sum + ${v:-0}))
+        anon=$((anon + ${a:-0}))
     done
-    echo "$sum"
+    echo "$sum $anon"
 }
 # run NAME PATTERN COMMAND...: start, time until PATTERN is in its log, idle 3 s, PSS, stop.
 run_one() {
@@ -71,5 +74,9 @@ for i in $(seq 1 "$runs"); do
 done
 zs="$(cut -d' ' -f1 "$work/zavo" | median)"; zp="$(cut -d' ' -f2 "$work/zavo" | median)"
 bs="$(cut -d' ' -f1 "$work/bare" | median)"; bp="$(cut -d' ' -f2 "$work/bare" | median)"
+za="$(cut -d' ' -f3 "$work/zavo" | median)"; ba="$(cut -d' ' -f3 "$work/bare" | median)"
 echo "cold start to /client loaded (median of $runs): ZavoTV ${zs} ms, bare web view ${bs} ms, ratio $(awk "BEGIN {printf \"%.2f\", $zs / $bs}")"
 echo "idle PSS of the process tree (median of $runs): ZavoTV ${zp} kB, bare web view ${bp} kB, ratio $(awk "BEGIN {printf \"%.2f\", $zp / $bp}")"
+# The shared libraries' part of PSS moves with how many other processes on the machine map
+# them; the anonymous part does not, so it compares two runs made at different times.
+echo "  of it anonymous (median of $runs): ZavoTV ${za} kB, bare web view ${ba} kB, ratio $(awk "BEGIN {printf \"%.2f\", $za / $ba}")"
