@@ -36,6 +36,7 @@ bool MprisPlayerAdapter::Start() {
     const MprisState now = State();
     lastPositionUs_ = now.positionUs;
     lastTrack_ = now.track;
+    lastSeekCount_ = player_->Session().SeekCount();
     sinceLast_.start();
     poll_.start();
     return true;
@@ -91,6 +92,7 @@ void MprisPlayerAdapter::Next() {
 void MprisPlayerAdapter::SeekTo(qint64 positionUs) {
     player_->Session().SeekTo(static_cast<int>(positionUs / 1000));
     // The service announces this seek itself.
+    lastSeekCount_ = player_->Session().SeekCount();
     lastPositionUs_ = positionUs;
     sinceLast_.restart();
 }
@@ -105,7 +107,23 @@ void MprisPlayerAdapter::Poll() {
     const MprisState now = State();
     service_.Changed();
     const qint64 elapsedUs = sinceLast_.restart() * 1000;
-    if (now.track == lastTrack_ && !now.live) {
+    const PlaybackSession& session = player_->Session();
+    if (session.SeekCount() != lastSeekCount_) {
+        // Announced at its target: a seek near the end may have played out
+        // (and stopped) before this poll saw the position move.
+        lastSeekCount_ = session.SeekCount();
+        seekTargetUs_ = qint64(session.LastSeekTargetMs()) * 1000;
+        settlingPolls_ = kSettlingPolls;
+        service_.Jumped(seekTargetUs_);
+    } else if (settlingPolls_ > 0) {
+        // Until the engine stands near the target, its old position is no jump.
+        const bool landed = now.positionUs > seekTargetUs_ - kJumpUs &&
+                            now.positionUs < seekTargetUs_ + kJumpUs;
+        if (landed || now.track != lastTrack_ || now.status == MprisState::Status::Stopped)
+            settlingPolls_ = 0;
+        else
+            --settlingPolls_;
+    } else if (now.track == lastTrack_ && !now.live) {
         // Buffering only falls behind the clock; a jump goes past it or back.
         const qint64 expected =
             lastPositionUs_ + (now.status == MprisState::Status::Playing ? elapsedUs : 0);

@@ -22,9 +22,10 @@ class MprisPlayerAdapter : public QObject, public MprisPlayer {
 public:
     // How often the player's state is compared with what the bus last heard.
     static constexpr int kPollMs = 500;
-    // A position further than this ahead of where the running clock puts it,
-    // or behind where it last stood, is announced as a jump (a seek from the
-    // player's own controls); falling behind while buffering is not.
+    // A seek of the player's own (its controls, the stored position) is
+    // announced at its target. Otherwise a position further than this ahead
+    // of where the running clock puts it, or behind where it last stood, is
+    // announced as a jump; falling behind while buffering is not.
     static constexpr qint64 kJumpUs = 2'000'000;
 
     explicit MprisPlayerAdapter(CDlgPlayer* player,
@@ -54,6 +55,11 @@ private:
     QTimer poll_;
     // Where the position stood at the last poll, and since when.
     qint64 lastPositionUs_ = 0;
+    unsigned lastSeekCount_ = 0;  // the session's seeks already announced
+    // After an announced seek, polls left before the old position counts again.
+    static constexpr int kSettlingPolls = 10;
+    int settlingPolls_ = 0;
+    qint64 seekTargetUs_ = 0;
     quint64 lastTrack_ = 0;
     QElapsedTimer sinceLast_;
 };

@@ -292,14 +292,20 @@ void PlaybackSession::SeekRelative(bool forward) {
     target = std::min<long long>(target, engine_.GetAllTime());
     if (target < 0)
         target = 0;
-    engine_.SeekTime(static_cast<int>(target));
+    SeekProgramme(static_cast<int>(target));
 }
 
 void PlaybackSession::SeekTo(int ms) {
     const int all = engine_.GetAllTime();
     if (itemKind_ == kItemLiveChannel || all <= 0)
         return;
-    engine_.SeekTime(std::clamp(ms, 0, all));
+    SeekProgramme(std::clamp(ms, 0, all));
+}
+
+void PlaybackSession::SeekProgramme(int ms) {
+    ++seekCount_;
+    lastSeekTargetMs_ = ms;
+    engine_.SeekTime(ms);
 }
 
 void PlaybackSession::ResumeOrPause() {
@@ -411,7 +417,7 @@ void PlaybackSession::OnFirstPicture(std::uint32_t generation, int width, int he
     played_ = true;
     engine_.SetColor(picture_.brightness, picture_.contrast, picture_.saturation);
     if (PlaysVideoRecord() && video_.memorytime > 0)
-        engine_.SeekTime(video_.memorytime);
+        SeekProgramme(video_.memorytime);
 }
 
 void PlaybackSession::OnSoundDeviceMissing(std::uint32_t generation) {

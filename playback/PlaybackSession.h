@@ -68,6 +68,11 @@ public:
     // Seeks an on-demand programme to a position in ms, kept within its
     // length; nothing for a live channel or while no length is known.
     void SeekTo(int ms);
+    // Seeks of an on-demand programme (the viewer's controls, the stored
+    // position at its first picture), counted with the last target, so a
+    // watcher can tell a jump even when the programme ends before it looks.
+    unsigned SeekCount() const { return seekCount_; }
+    int LastSeekTargetMs() const { return lastSeekTargetMs_; }
     // The player was resized or shown: in the normal layout the control bar
     // and the title bar come back, unless only the right-hand panel is open.
     void OnLayoutChanged();
@@ -134,6 +139,7 @@ public:
     const VideoRect& VideoRectangle() const { return videoRect_; }
 
 private:
+    void SeekProgramme(int ms);
     bool Accept(std::optional<int> kind);
     void Begin(int kind);
     void ResolveAndStart();
@@ -175,6 +181,8 @@ private:
     std::uint64_t requests_ = 0;
     std::string requestTitle_;
     int prerollCounter_ = 0;
+    unsigned seekCount_ = 0;
+    int lastSeekTargetMs_ = 0;
     bool opening_ = false;
     bool firstPictureSeen_ = false;
     bool played_ = false;

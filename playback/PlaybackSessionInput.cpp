@@ -188,7 +188,7 @@ void PlaybackSession::OnValueChange(const PlayerValueChange& record) {
             const int target = static_cast<int>(change.fraction * all);
             // A fraction of 0 seeks to the start as well.
             if (all > 0 && target >= 0)
-                engine_.SeekTime(target);
+                SeekProgramme(target);
             return;
         }
         case kValueChangeVolume: {

@@ -157,6 +157,11 @@ void MprisService::Jumped() {
         emit playerAdaptor_->Seeked(player_->State().positionUs);
 }
 
+void MprisService::Jumped(qint64 positionUs) {
+    if (started_)
+        emit playerAdaptor_->Seeked(positionUs);
+}
+
 void MprisService::Announce(const QString& interface, const QVariantMap& changed) {
     QDBusMessage signal = QDBusMessage::createSignal(
         QString::fromLatin1(kPath), QStringLiteral("org.freedesktop.DBus.Properties"),

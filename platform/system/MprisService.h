@@ -41,6 +41,9 @@ public:
     // The player calls this when the position jumped other than by a seek
     // asked over the bus (those announce themselves): a Seeked signal.
     void Jumped();
+    // The same, at a known position (a seek's target, when the programme may
+    // already have moved on or ended).
+    void Jumped(qint64 positionUs);
 
     // Called by the bus interfaces.
     MprisPlayer* Player() const { return player_; }

@@ -190,6 +190,26 @@ TEST_F(MprisAdapterTest, SeekFromThePlayersOwnControlsIsAnnounced) {
     EXPECT_EQ(log.seeked.size(), 1u);
 }
 
+TEST_F(MprisAdapterTest, ASeekThatPlaysOutBeforeTheNextLookIsAnnouncedAtItsTarget) {
+    ASSERT_TRUE(adapter_->Start());
+    SeekedLog log;
+    ASSERT_TRUE(client_->connect(kName, kPath, kPlayer, QStringLiteral("Seeked"), &log,
+                                 SLOT(OnSeeked(qlonglong))));
+    const std::string film = test::SamplePath(test::Sample::kRamp);  // 6 s
+    ASSERT_FALSE(film.empty());
+    ASSERT_TRUE(player_->Session().PlayVideo(LocalVideo(film)));
+    ASSERT_TRUE(WaitUntil([&] { return player_->Engine().GetState() == kPlayerPlaying; }, 10000));
+    // 99 %: the film ends a few frames later, usually before the adapter looks.
+    PlayerValueChange seek{kValueChangeSeek, 0.99, 0};
+    player_->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&seek));
+    ASSERT_TRUE(WaitUntil([&] { return !log.seeked.empty(); }, 5000));
+    EXPECT_NEAR(log.seeked.front(), 5'940'000, 100'000);
+    // Its end is no second jump.
+    ASSERT_TRUE(WaitUntil([&] { return player_->Engine().GetState() == kPlayerEnded; }, 10000));
+    testkit::ProcessEvents(3 * MprisPlayerAdapter::kPollMs);
+    EXPECT_EQ(log.seeked.size(), 1u);
+}
+
 TEST_F(MprisAdapterTest, LiveChannelCannotBeSought) {
     ASSERT_TRUE(adapter_->Start());
     ChannelItem channel{};
