@@ -17,8 +17,10 @@ void Terminate(char (&field)[N]) {
 
 }  // namespace
 
-RequestQueue::RequestQueue(int workerCount, WindowNotifier* notifier)
-    : workerCount_(workerCount < 1 ? 1 : workerCount), notifier_(notifier) {}
+RequestQueue::RequestQueue(int workerCount, WindowNotifier* notifier, int idleMs)
+    : workerCount_(workerCount < 1 ? 1 : workerCount),
+      idleMs_(idleMs < kRequestPollMs ? kRequestPollMs : idleMs),
+      notifier_(notifier) {}
 
 RequestQueue::~RequestQueue() {
     StopWorkers();
@@ -42,10 +44,27 @@ int RequestQueue::RunningWorkers() const {
     return running_;
 }
 
+void RequestQueue::JoinEnded() {
+    std::vector<std::thread::id> ended;
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        ended.swap(ended_);
+    }
+    for (const std::thread::id& id : ended) {
+        auto it = std::find_if(workers_.begin(), workers_.end(),
+                               [&](const std::thread& t) { return t.get_id() == id; });
+        if (it == workers_.end())
+            continue;
+        it->join();  // it has left its loop: at most a moment
+        workers_.erase(it);
+    }
+}
+
 void RequestQueue::GrowToNeed() {
     std::lock_guard<std::mutex> spawn(spawnLock_);
     if (!started_)
         return;
+    JoinEnded();
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(lock_);
@@ -71,6 +90,7 @@ void RequestQueue::StopWorkers() {
     {
         std::lock_guard<std::mutex> lock(lock_);
         running_ = 0;
+        ended_.clear();
         jobs_.clear();
     }
     stop_.store(false);
@@ -167,9 +187,21 @@ std::size_t RequestQueue::Pending() const {
 
 void RequestQueue::WorkerLoop() {
     // A worker holds a job only while it sends it: an idle one keeps no copy.
+    auto lastJob = std::chrono::steady_clock::now();
     while (!stop_.load()) {
         std::unique_ptr<RequestJob> job = Take(true);
         if (!job) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastJob >= std::chrono::milliseconds(idleMs_)) {
+                std::lock_guard<std::mutex> lock(lock_);
+                if (running_ > 1) {
+                    // Not the last: end, and let the next start or stop join this thread.
+                    --running_;
+                    ended_.push_back(std::this_thread::get_id());
+                    return;
+                }
+                lastJob = now;
+            }
             std::unique_lock<std::mutex> lock(idleLock_);
             idle_.wait_for(lock, std::chrono::milliseconds(kRequestPollMs),
                            [this] { return stop_.load(); });
@@ -183,6 +215,7 @@ void RequestQueue::WorkerLoop() {
         if (result == 1)
             Notify(*job);
         FinishedOne();
+        lastJob = std::chrono::steady_clock::now();
     }
 }
 

@@ -38,6 +38,10 @@ namespace zavo {
 constexpr std::size_t kRequestTagBlockSize = 10240;
 // Idle workers look at the queue this often; there is no wake-up signal.
 constexpr int kRequestPollMs = 40;
+// A worker that has had nothing to send for this long ends, unless it is the
+// last one: the pool shrinks back after a burst, as a thread pool's idle
+// threads expire.
+constexpr int kRequestWorkerIdleMs = 30000;
 
 // A job: fixed-width, zero-terminated texts. Reset (or value-initialise) it,
 // then fill it with zavo::CopyText. Unused texts stay empty.
@@ -57,8 +61,10 @@ struct RequestJob {
 
 class RequestQueue {
 public:
-    // At most workerCount workers (at least 1); notifier may be set later.
-    explicit RequestQueue(int workerCount, WindowNotifier* notifier = nullptr);
+    // At most workerCount workers (at least 1); notifier may be set later;
+    // idle workers but one end after idleMs.
+    explicit RequestQueue(int workerCount, WindowNotifier* notifier = nullptr,
+                          int idleMs = kRequestWorkerIdleMs);
     // Stops the workers if they run.
     ~RequestQueue();
     RequestQueue(const RequestQueue&) = delete;
@@ -67,15 +73,15 @@ public:
     void SetNotifier(WindowNotifier* notifier) { notifier_.store(notifier); }
     // The most workers that send at once.
     int WorkerCount() const { return workerCount_; }
-    // Workers started so far (0 before StartWorkers and after StopWorkers).
+    // Workers running now (0 before StartWorkers and after StopWorkers).
     int RunningWorkers() const;
 
     // Lets workers run (nothing when they already do). The pool grows to
     // need: a job pushed while every running worker is sending starts one
-    // more, up to WorkerCount(); a started worker stays until StopWorkers, so
-    // jobs are sent as many at once as before, without idle threads that
-    // were never needed. Starts one worker, or one per job already waiting.
-    // Main thread.
+    // more, up to WorkerCount(), so jobs are sent as many at once as before
+    // without idle threads that were never needed; a worker idle for the
+    // queue's idle time ends while another runs. Starts one worker, or one
+    // per job already waiting. Main thread.
     void StartWorkers();
     // Sets the stop flag, waits for every worker to end (a transfer reading a
     // body is cut and its part deleted; a connect in progress ends at the
@@ -106,8 +112,11 @@ private:
     // Starts workers while jobs wait for more of them than are free, up to
     // the limit; nothing unless started. Takes spawnLock_.
     void GrowToNeed();
+    // Joins the workers that ended for idleness. Called with spawnLock_ held.
+    void JoinEnded();
 
     const int workerCount_;
+    const int idleMs_;
     std::atomic<WindowNotifier*> notifier_;
     std::atomic<bool> stop_{false};  // written by the main thread, read by workers and transfers
 
@@ -119,7 +128,8 @@ private:
     mutable std::mutex lock_;  // guards jobs_, sending_ and running_
     std::deque<std::unique_ptr<RequestJob>> jobs_;
     int sending_ = 0;                 // jobs taken by workers and not yet finished
-    int running_ = 0;                 // workers started; running_ - sending_ are free
+    int running_ = 0;                 // workers running; running_ - sending_ are free
+    std::vector<std::thread::id> ended_;  // workers that ended for idleness, not yet joined
     std::condition_variable wentIdle_;  // with lock_: signalled when a worker finishes a job
 
     std::mutex idleLock_;  // with idle_: lets StopWorkers cut an idle worker's 40 ms sleep

@@ -221,6 +221,41 @@ TEST_F(RequestQueueTest, WorkersStartWhenJobsNeedThemUpToTheLimit) {
     EXPECT_EQ(queue.RunningWorkers(), 1);
 }
 
+// After a burst the pool shrinks back: idle workers end, never the last one, and a
+// later burst starts them again.
+TEST_F(RequestQueueTest, IdleWorkersEndButTheLastOne) {
+    Gate gate;
+    RawHttpServer server([&](const RawRequest&) {
+        gate.Wait();
+        RawReply reply;
+        reply.body = "ok";
+        return reply;
+    });
+    zavo::RequestQueue queue(4, &notifier_, 200);
+    queue.StartWorkers();
+    for (int i = 0; i < 3; ++i)
+        queue.Push(Job(server.Url("/a" + std::to_string(i)), dir_.File("a" + std::to_string(i)), "a"));
+    ASSERT_TRUE(server.WaitForRequests(3, 20s));
+    EXPECT_EQ(queue.RunningWorkers(), 3);
+    gate.Release(3);
+    ASSERT_TRUE(notifier_.WaitForNotices(3, 20s));
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (queue.RunningWorkers() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(queue.RunningWorkers(), 1);
+    std::this_thread::sleep_for(500ms);  // well past the idle time: the last one stays
+    EXPECT_EQ(queue.RunningWorkers(), 1);
+
+    for (int i = 0; i < 2; ++i)
+        queue.Push(Job(server.Url("/b" + std::to_string(i)), dir_.File("b" + std::to_string(i)), "b"));
+    ASSERT_TRUE(server.WaitForRequests(5, 20s));  // both held at once again
+    EXPECT_EQ(queue.RunningWorkers(), 2);
+    gate.Release(2);
+    ASSERT_TRUE(notifier_.WaitForNotices(5, 20s));
+    queue.StopWorkers();
+    EXPECT_EQ(queue.RunningWorkers(), 0);
+}
+
 TEST_F(RequestQueueTest, JobsNotWorthSendingAreDroppedWithoutARequest) {
     RawHttpServer server(zavo::test::Always(RawReply()));
     zavo::RequestQueue queue(1, &notifier_);
