@@ -1,10 +1,12 @@
 #include "VideoSurface.h"
 
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
 #include <cmath>
+#include <cstring>
 
 namespace zavo {
 
@@ -29,6 +31,51 @@ QRect PictureRect(const QSize& area, const QSize& picture, double ratio) {
         return QRect();
     return QRect((area.width() - w) / 2, (area.height() - h) / 2, w, h);
 }
+
+namespace {
+
+// Paints the 32-bit `image` 1:1 at `at` (widget coordinates) by copying its
+// rows straight into the window's raster image, inside the paint's clip.
+// The raster engine hands large images to a pool of threads, whose wake-ups
+// cost more than the copy itself. false (nothing done) where the target is
+// not a plain 32-bit image under a whole-pixel translation.
+bool CopyIntoRasterDevice(QPainter& p, const QImage& image, const QPoint& at) {
+    QPaintEngine* engine = p.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        image.format() != QImage::Format_RGB32 || p.opacity() < 1.0)
+        return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return false;
+    auto* target = static_cast<QImage*>(device);
+    if ((target->format() != QImage::Format_RGB32 &&
+         target->format() != QImage::Format_ARGB32_Premultiplied) ||
+        target->devicePixelRatio() != 1.0 || image.devicePixelRatio() != 1.0)
+        return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    const QPoint offset(static_cast<int>(std::lround(t.dx())), static_cast<int>(std::lround(t.dy())));
+    if (t.dx() != offset.x() || t.dy() != offset.y())
+        return false;
+    const QPoint origin = at + offset;  // the image's corner in the device
+    QRegion region = QRegion(QRect(origin, image.size())) & QRegion(target->rect());
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty())
+        region &= system;
+    if (p.hasClipping())
+        region &= p.clipRegion().translated(offset);
+    for (const QRect& r : region) {
+        const size_t bytes = static_cast<size_t>(r.width()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar* from = image.constScanLine(y - origin.y()) + (r.left() - origin.x()) * 4;
+            std::memcpy(target->scanLine(y) + r.left() * 4, from, bytes);
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 VideoSurface::VideoSurface(QWidget* host, std::shared_ptr<RenderFrame> frame)
     : QWidget(host), frame_(std::move(frame)) {
@@ -115,7 +162,8 @@ void VideoSurface::paintEvent(QPaintEvent*) {
     ++picturesPainted_;
     if (!frame_->scaled.isNull() && frame_->target == want &&
         frame_->scaled.size() == want.size()) {
-        p.drawImage(want.topLeft(), frame_->scaled);
+        if (!CopyIntoRasterDevice(p, frame_->scaled, want.topLeft()))
+            p.drawImage(want.topLeft(), frame_->scaled);
         return;
     }
     // Resized or a new ratio since the last picture: scale here this once.

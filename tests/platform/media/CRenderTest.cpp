@@ -476,6 +476,43 @@ TEST_F(CRenderTest, ALoanSurvivesClearsResizesAndOtherPicturesMeanwhile) {
     EXPECT_EQ(PixelAt(host_, 200, 100), QColor(0x12, 0x34, 0x56));
 }
 
+// A picture at the target size is copied straight into a 32-bit raster
+// target: at the widget's offset in it, inside the region being painted and
+// nowhere else (the rest keeps what was there), column for column.
+TEST_F(CRenderTest, APictureCopiedIntoARasterTargetKeepsToThePaintedRegion) {
+    CRender render(&host_);
+    Pump();
+    int w = 0, h = 0;
+    ASSERT_TRUE(render.TargetSize(16, 12, &w, &h));
+    auto px = Stripes(w, h, 0xFFC81E1Eu, 0xFF1E28C8u);
+    ASSERT_EQ(render.Render(reinterpret_cast<const std::uint8_t*>(px.data()), w, h, w * 4,
+                            zavo::kPixelRgb32),
+              1);
+    Pump();
+    const QColor red(200, 30, 30), blue(30, 40, 200), green(0, 255, 0);
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        SCOPED_TRACE(format);
+        QImage target(500, 300, format);
+        target.fill(green);
+        // A band across the host and a small square above it, not joined:
+        // the host's (x, y) lands at (30 + x, 20 + y).
+        const QRegion region = QRegion(QRect(0, 50, 400, 100)) + QRegion(QRect(200, 0, 10, 10));
+        host_.render(&target, QPoint(30, 20), region);
+        // The picture is centred at x 66 of the host: every column its own.
+        for (int x = 66; x < 66 + 20; ++x)
+            EXPECT_EQ(target.pixelColor(30 + x, 20 + 100), (x - 66) % 2 ? blue : red) << x;
+        EXPECT_EQ(target.pixelColor(30 + 205, 20 + 5), (205 - 66) % 2 ? blue : red);
+        // Between the two parts, and outside the host, nothing was written.
+        EXPECT_EQ(target.pixelColor(30 + 100, 20 + 20), green);
+        EXPECT_EQ(target.pixelColor(30 + 220, 20 + 5), green);
+        EXPECT_EQ(target.pixelColor(30 + 100, 20 + 160), green);
+        EXPECT_EQ(target.pixelColor(10, 120), green);
+        EXPECT_EQ(target.pixelColor(450, 120), green);
+        // The black beside the picture is painted inside the band.
+        EXPECT_EQ(target.pixelColor(30 + 20, 20 + 100), QColor(0, 0, 0));
+    }
+}
+
 struct RectCase {
     QSize area, picture;
     double ratio;
