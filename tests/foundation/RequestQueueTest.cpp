@@ -97,6 +97,16 @@ private:
     int permits_ = 0;
 };
 
+// Answers "ok" to each request once the gate lets it through.
+auto OkThrough(Gate& gate) {
+    return [&gate](const RawRequest&) {
+        gate.Wait();
+        RawReply reply;
+        reply.body = "ok";
+        return reply;
+    };
+}
+
 class RequestQueueTest : public ::testing::Test {
 protected:
     static constexpr zavo::WindowHandle kWindow = 101;
@@ -159,12 +169,7 @@ TEST_F(RequestQueueTest, SendsJobsWritesFilesAndPostsTheTagBlock) {
 
 TEST_F(RequestQueueTest, TwoWorkersSendTwoJobsAtOnceAndTheThirdWhenOneIsFree) {
     Gate gate;
-    RawHttpServer server([&](const RawRequest&) {
-        gate.Wait();
-        RawReply reply;
-        reply.body = "ok";
-        return reply;
-    });
+    RawHttpServer server(OkThrough(gate));
     zavo::RequestQueue queue(2, &notifier_);  // one processor: two workers
     queue.StartWorkers();
     for (int i = 0; i < 3; ++i)
@@ -185,12 +190,7 @@ TEST_F(RequestQueueTest, TwoWorkersSendTwoJobsAtOnceAndTheThirdWhenOneIsFree) {
 // send at once, and a stop and a new start begin again from one.
 TEST_F(RequestQueueTest, WorkersStartWhenJobsNeedThemUpToTheLimit) {
     Gate gate;
-    RawHttpServer server([&](const RawRequest&) {
-        gate.Wait();
-        RawReply reply;
-        reply.body = "ok";
-        return reply;
-    });
+    RawHttpServer server(OkThrough(gate));
     zavo::RequestQueue queue(4, &notifier_);
     EXPECT_EQ(queue.RunningWorkers(), 0);
     queue.StartWorkers();
@@ -225,12 +225,7 @@ TEST_F(RequestQueueTest, WorkersStartWhenJobsNeedThemUpToTheLimit) {
 // later burst starts them again.
 TEST_F(RequestQueueTest, IdleWorkersEndButTheLastOne) {
     Gate gate;
-    RawHttpServer server([&](const RawRequest&) {
-        gate.Wait();
-        RawReply reply;
-        reply.body = "ok";
-        return reply;
-    });
+    RawHttpServer server(OkThrough(gate));
     zavo::RequestQueue queue(4, &notifier_, 200);
     queue.StartWorkers();
     for (int i = 0; i < 3; ++i)
@@ -279,12 +274,7 @@ TEST_F(RequestQueueTest, JobsNotWorthSendingAreDroppedWithoutARequest) {
 // only after the last transfer has ended, and gives up at its bound while one is held.
 TEST_F(RequestQueueTest, WaitIdleReturnsWhenTheLastJobIsSentAndGivesUpAtItsBound) {
     Gate gate;
-    RawHttpServer server([&](const RawRequest&) {
-        gate.Wait();
-        RawReply reply;
-        reply.body = "ok";
-        return reply;
-    });
+    RawHttpServer server(OkThrough(gate));
     zavo::RequestQueue queue(1, &notifier_);
     EXPECT_TRUE(queue.WaitIdle(0));  // nothing pushed yet
     queue.Push(Job(server.Url("/a"), dir_.File("a"), "a"));

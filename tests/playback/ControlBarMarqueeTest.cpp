@@ -14,19 +14,31 @@
 namespace zavo {
 namespace {
 
-TEST(ControlBarMarquee, TheMarqueeFilmLoadsInItsPlace) {
-    test::UseScratchXdgFolders();
+// A 640 px control bar with its marquee, shown; its text links fetch from a
+// closed address.
+class ControlBarMarquee : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayCtrlHost host;
+        host.marquee = true;
+        host.textLinkUrl = "http://" + test::ClosedHost() + "/afp/door/;/";
+        host.textLinkFile = folder.File("HyperTextCategory");
+        parent.resize(640, kPlayCtrlHeight);
+        bar = new CDlgPlayCtrl(&parent, host);
+        bar->MoveWindow(0, 0, 640, kPlayCtrlHeight);
+        parent.show();
+        movie = dynamic_cast<MovieHost*>(bar->GetDlgItem(kIdPlayCtrlMarquee));
+    }
+    void TearDown() override { bar->JoinTextLinks(); }
+
+    const std::string& xdg = test::UseScratchXdgFolders();  // before the folder
     test::ScratchFolder folder;
-    PlayCtrlHost host;
-    host.marquee = true;
-    host.textLinkUrl = "http://" + test::ClosedHost() + "/afp/door/;/";
-    host.textLinkFile = folder.File("HyperTextCategory");
     Window parent;
-    parent.resize(640, kPlayCtrlHeight);
-    auto* bar = new CDlgPlayCtrl(&parent, host);
-    bar->MoveWindow(0, 0, 640, kPlayCtrlHeight);
-    parent.show();
-    auto* movie = dynamic_cast<MovieHost*>(bar->GetDlgItem(kIdPlayCtrlMarquee));
+    CDlgPlayCtrl* bar = nullptr;  // the parent's child
+    MovieHost* movie = nullptr;
+};
+
+TEST_F(ControlBarMarquee, TheMarqueeFilmLoadsInItsPlace) {
     ASSERT_NE(movie, nullptr);
     EXPECT_TRUE(
         movie->MovieUrl().toString(QUrl::FullyDecoded).contains(QStringLiteral("Zavo走马灯")))
@@ -34,7 +46,6 @@ TEST(ControlBarMarquee, TheMarqueeFilmLoadsInItsPlace) {
     ASSERT_TRUE(test::WaitUntil([&] { return movie->IsLoaded(); }));
     EXPECT_EQ(movie->geometry(), QRect(225, 17, 240, 24));
     EXPECT_TRUE(movie->isVisible());
-    bar->JoinTextLinks();
 }
 
 // Whether `image` shows some of the marquee's gold letters on its black.
@@ -49,19 +60,7 @@ bool ShowsLetters(const QImage& image) {
     return false;
 }
 
-TEST(ControlBarMarquee, TheStartedFilmRunsItsText) {
-    test::UseScratchXdgFolders();
-    test::ScratchFolder folder;
-    PlayCtrlHost host;
-    host.marquee = true;
-    host.textLinkUrl = "http://" + test::ClosedHost() + "/afp/door/;/";
-    host.textLinkFile = folder.File("HyperTextCategory");
-    Window parent;
-    parent.resize(640, kPlayCtrlHeight);
-    auto* bar = new CDlgPlayCtrl(&parent, host);
-    bar->MoveWindow(0, 0, 640, kPlayCtrlHeight);
-    parent.show();
-    auto* movie = dynamic_cast<MovieHost*>(bar->GetDlgItem(kIdPlayCtrlMarquee));
+TEST_F(ControlBarMarquee, TheStartedFilmRunsItsText) {
     ASSERT_NE(movie, nullptr);
     ASSERT_TRUE(test::WaitUntil([&] { return movie->IsLoaded(); }));
     // The text comes in from the right and moves on: two looks at the film
@@ -76,7 +75,6 @@ TEST(ControlBarMarquee, TheStartedFilmRunsItsText) {
         later = movie->grab().toImage();
         return ShowsLetters(later) && later != first;
     }, 10000));
-    bar->JoinTextLinks();
 }
 
 }  // namespace

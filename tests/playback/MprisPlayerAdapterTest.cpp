@@ -106,6 +106,18 @@ protected:
     bool StatusBecomes(const QString& status) {
         return WaitUntil([&] { return Status() == status; }, 8000);
     }
+    // Starts the adapter, records its "Seeked" signals in `log` and plays the
+    // 6 s ramp film until it runs.
+    void PlayRampHearingSeeks(SeekedLog* log) {
+        ASSERT_TRUE(adapter_->Start());
+        ASSERT_TRUE(client_->connect(kName, kPath, kPlayer, QStringLiteral("Seeked"), log,
+                                     SLOT(OnSeeked(qlonglong))));
+        const std::string film = test::SamplePath(test::Sample::kRamp);
+        ASSERT_FALSE(film.empty());
+        ASSERT_TRUE(player_->Session().PlayVideo(LocalVideo(film)));
+        ASSERT_TRUE(
+            WaitUntil([&] { return player_->Engine().GetState() == kPlayerPlaying; }, 10000));
+    }
 
     test::PrivateBus bus_;
     std::unique_ptr<testkit::MessageRecorder> library_;
@@ -166,14 +178,8 @@ TEST_F(MprisAdapterTest, OnDemandFilmIsReadAndDrivenOverTheBus) {
 }
 
 TEST_F(MprisAdapterTest, SeekFromThePlayersOwnControlsIsAnnounced) {
-    ASSERT_TRUE(adapter_->Start());
     SeekedLog log;
-    ASSERT_TRUE(client_->connect(kName, kPath, kPlayer, QStringLiteral("Seeked"), &log,
-                                 SLOT(OnSeeked(qlonglong))));
-    const std::string film = test::SamplePath(test::Sample::kRamp);  // 6 s
-    ASSERT_FALSE(film.empty());
-    ASSERT_TRUE(player_->Session().PlayVideo(LocalVideo(film)));
-    ASSERT_TRUE(WaitUntil([&] { return player_->Engine().GetState() == kPlayerPlaying; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(PlayRampHearingSeeks(&log));
     player_->Session().SetPaused(true);
     ASSERT_TRUE(WaitUntil([&] { return player_->Engine().GetState() == kPlayerPaused; }, 5000));
     // Playing and pausing move no further than the clock: nothing is announced.
@@ -191,14 +197,8 @@ TEST_F(MprisAdapterTest, SeekFromThePlayersOwnControlsIsAnnounced) {
 }
 
 TEST_F(MprisAdapterTest, ASeekThatPlaysOutBeforeTheNextLookIsAnnouncedAtItsTarget) {
-    ASSERT_TRUE(adapter_->Start());
     SeekedLog log;
-    ASSERT_TRUE(client_->connect(kName, kPath, kPlayer, QStringLiteral("Seeked"), &log,
-                                 SLOT(OnSeeked(qlonglong))));
-    const std::string film = test::SamplePath(test::Sample::kRamp);  // 6 s
-    ASSERT_FALSE(film.empty());
-    ASSERT_TRUE(player_->Session().PlayVideo(LocalVideo(film)));
-    ASSERT_TRUE(WaitUntil([&] { return player_->Engine().GetState() == kPlayerPlaying; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(PlayRampHearingSeeks(&log));
     // 99 %: the film ends a few frames later, usually before the adapter looks.
     PlayerValueChange seek{kValueChangeSeek, 0.99, 0};
     player_->SendMessage(UM_PLAYER_COMMAND, kPlayerCommandValueChange, PointerLParam(&seek));
